@@ -242,7 +242,7 @@ TEST_F(integration_role_data, bag_goods_that_are_no_equipment_open_their_popup)
         int nameId;
         int descId;
         const char* count;
-    } cases[] = {{0, 40103, 40961, "12"}, {1, 40104, 40962, "2"}, {5, 40104, 40963, "11"}};
+    } cases[] = {{0, 40103, 40961, "12"}, {1, 40807, 40962, "2"}, {5, 40804, 40963, "11"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         const RECTF cell = bag->CellRect(0, c.cell);

@@ -93,8 +93,12 @@ const WorkGem kWorkGems[] = {{"u-wgem-1", "gem_fz_3", 7, 3},
                              {"u-wgem-5", "gem_wq_3", 13, 3}};
 
 std::string gemJson(const WorkGem& g) {
-    const std::string props = "[{\"pid\":2,\"pvalue\":" + std::to_string(g.type) +
-                              "},{\"pid\":5,\"pvalue\":40104},{\"pid\":101,\"pvalue\":1},{\"pid\":210,\"pvalue\":" +
+    // Its name is the goods table's name of the gem.
+    const std::map<std::string, std::string> row = dataRow("goods.csv", g.orig);
+    const auto name = row.find("nameid");
+    const std::string nameId = name == row.end() ? "0" : name->second;
+    const std::string props = "[{\"pid\":2,\"pvalue\":" + std::to_string(g.type) + "},{\"pid\":5,\"pvalue\":" +
+                              nameId + "},{\"pid\":101,\"pvalue\":1},{\"pid\":210,\"pvalue\":" +
                               std::to_string(g.level) + "}]";
     return std::string("{\"uid\":\"") + g.uuid + "\",\"item\":{\"origname\":\"" + g.orig + "\",\"uuid\":\"" + g.uuid +
            "\",\"propertyarray\":" + props + "}}";

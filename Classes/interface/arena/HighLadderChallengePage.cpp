@@ -1104,6 +1104,9 @@ void CHighLadderChallengePage::FreshGetRewardButtonState(uint32_t dwFrame)
         const int n = static_cast<int>(m_vecRewards.size());
         float fLeft = RewardCellLeft(rc.left, hud::Width(rc), w, n);
         char szCount[32];
+        // The counts' digit tops stand 5 px under the cell's upper edge.
+        const vx::ui::tagTTFontGlyph* pDigit = m_pFont->GetGlyphByCharacter(L'0');
+        const float fDigitTop = pDigit ? pDigit->top + 2.0f : static_cast<float>(m_pFont->GetFontSize());
         for (const Reward& r : m_vecRewards) {
             const RECTF rcCell {fLeft, fLeft + w, rc.top, rc.bottom};
             if (r.nFramed) {
@@ -1113,8 +1116,8 @@ void CHighLadderChallengePage::FreshGetRewardButtonState(uint32_t dwFrame)
             LadderFormat(szCount, sizeof(szCount), 10512, r.nCount);
             const float wText = m_pFont->GetRichTextWidth(szCount) * 0.9f;
             m_pFont->BeginRenderText();
-            m_pFont->RenderTextShadowEx(rcCell.right - 5.0f - wText, rcCell.bottom - 5.0f, szCount, kLadderText,
-                                        0xff000000u, 1.0f, 0.9f);
+            m_pFont->RenderTextShadowEx(rcCell.right - 5.0f - wText, rcCell.bottom - 5.0f - 0.9f * fDigitTop, szCount,
+                                        kLadderText, 0xff000000u, 1.0f, 0.9f);
             m_pFont->EndRenderText();
             fLeft += w + 5.0f;
         }

@@ -30,6 +30,9 @@ namespace {
 constexpr float kResultSlideMs = 300.0f;
 constexpr float kResultSwapMs = 400.0f;
 constexpr unsigned int kResultPauseMs = 500;
+// A text line runs from 0.15 line heights below its pen to 0.9 above it: the
+// pen lies this many line heights under the line's middle.
+constexpr float kPenBelowMid = 0.375f;
 
 uint32_t ResultAlpha(float fAlpha, uint32_t dwRgb)
 {
@@ -271,6 +274,8 @@ void CHighLadderChallengeRewardPage::RenderRewardGoods()
     const float n = static_cast<float>(m_vecReward.size());
     float x = (rcPage.left + rcPage.right) / 2.0f - n * (w + 20.0f) / 2.0f;
     const float fLine = static_cast<float>(pFont->GetFontSize());
+    const vx::ui::tagTTFontGlyph* pDigit = pFont->GetGlyphByCharacter(L'0');
+    const float fDigitTop = pDigit ? pDigit->top + 2.0f : fLine;
     GameManager* pManager = GameManager::GetInstance();
     char szCount[32];
     for (const tagreward& r : m_vecReward) {
@@ -285,11 +290,12 @@ void CHighLadderChallengeRewardPage::RenderRewardGoods()
             pFont->EndRenderText();
         }
         if (r.nCount >= 2) {
+            // In the cell's upper right corner: the digits' tops 2 px under its upper edge.
             std::snprintf(szCount, sizeof(szCount), "x%d", r.nCount);
             const float tw = pFont->GetWidthFromString(szCount) * 0.7f;
             pFont->BeginRenderText();
-            pFont->RenderTextShadowEx(rcCell.right - tw, rcCell.bottom - 2.0f, szCount, 0xffd8cab4u, 0xff000000u,
-                                      2.0f, 0.7f);
+            pFont->RenderTextShadowEx(rcCell.right - tw, rcCell.bottom - 2.0f - 0.7f * fDigitTop, szCount,
+                                      0xffd8cab4u, 0xff000000u, 2.0f, 0.7f);
             pFont->EndRenderText();
         }
         x += w + 20.0f;
@@ -312,21 +318,25 @@ void CHighLadderChallengeRewardPage::RenderPlayerInfo(unsigned int nMillis)
         if (!pFont) {
             continue;
         }
+        // Name and rank each fill their row of the card: the line (its
+        // descenders below the pen, its tall glyphs above) centred on the row.
+        const float fSide = 1.5f * static_cast<float>(pFont->GetFontSize());
+        const float fNameMid = (c.rcName.top + c.rcName.bottom) / 2.0f;
+        const float fRankMid = (c.rcRank.top + c.rcRank.bottom) / 2.0f;
         // Names are drawn as plain text: an opponent's name carries no colour codes.
         pFont->BeginRenderText();
-        pFont->RenderText(c.rcName.left, c.rcName.bottom, c.strName.c_str(), ResultAlpha(c.fAlpha, c.dwNameColor),
-                          dwOutline, 2.0f, 1.5f);
+        pFont->RenderText(c.rcName.left, fNameMid - kPenBelowMid * fSide, c.strName.c_str(),
+                          ResultAlpha(c.fAlpha, c.dwNameColor), dwOutline, 2.0f, 1.5f);
         pFont->EndRenderText();
         const bool bMe = pMain && c.strName == pMain->GetName();
         pFont->BeginRenderText();
-        pFont->RenderText(c.rcRank.left, c.rcRank.bottom, c.strRank.c_str(),
+        pFont->RenderText(c.rcRank.left, fRankMid - kPenBelowMid * fSide, c.strRank.c_str(),
                           ResultAlpha(c.fAlpha, bMe ? 0x00ff00u : 0xff0000u), dwOutline, 2.0f, 1.5f);
         pFont->EndRenderText();
         if (c.nArrow != 0) {
-            const float fSide = 1.5f * static_cast<float>(pFont->GetFontSize());
             const float x = c.rcRank.left + 1.5f * pFont->GetWidthFromString(c.strRank.c_str());
-            hud::Icon(0, c.nArrow == 1 ? 2 : 3, RECTF{x, x + fSide, c.rcRank.bottom - fSide, c.rcRank.bottom},
-                      dwWhite);
+            hud::Icon(0, c.nArrow == 1 ? 2 : 3,
+                      RECTF{x, x + fSide, fRankMid - fSide / 2.0f, fRankMid + fSide / 2.0f}, dwWhite);
         }
     }
 }

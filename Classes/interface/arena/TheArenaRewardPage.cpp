@@ -7,7 +7,6 @@
 #include "interface/arena/TheArenaRewardPage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -69,6 +68,27 @@ bool ArenaClicked(vx::ui::Dialog* pPage, unsigned int nID)
 }
 
 bool ListSort(const CTheArenaRewardPage::CONTENT& a, const CTheArenaRewardPage::CONTENT& b) { return a.nId < b.nId; }
+
+// A goods count (text 10512) inside its cell: the digits' tops 5 px under the
+// cell's upper edge, right-aligned 5 px inside it or centred, at scale 0.8 or
+// smaller when the text would overrun the cell.
+void DrawCount(vx::ui::TypeFont* pFont, const RECTF& rcCell, int nCount, bool bCentred)
+{
+    char sz[32];
+    if (vx::format::Format(sz, sizeof(sz), hud::Text(10512), nCount) < 0) {
+        return;
+    }
+    const float fRoom = hud::Width(rcCell) - 10.0f;
+    const float fWidth = pFont->GetWidthFromString(sz);
+    const float fScale = fWidth * 0.8f > fRoom && fWidth > 0.0f ? fRoom / fWidth : 0.8f;
+    const vx::ui::tagTTFontGlyph* pDigit = pFont->GetGlyphByCharacter(L'0');
+    const float fAscent = pDigit ? pDigit->top + 2.0f : static_cast<float>(pFont->GetFontSize());
+    const float w = fWidth * fScale;
+    const float x = bCentred ? (rcCell.left + rcCell.right - w) / 2.0f : rcCell.right - 5.0f - w;
+    pFont->BeginRenderText();
+    pFont->RenderText(x, rcCell.bottom - 5.0f - fScale * fAscent, sz, kArenaText, 0xFF000000u, 1.0f, fScale);
+    pFont->EndRenderText();
+}
 
 // The arena history-rank query (1/223).
 void ArenaHistoryQuery()
@@ -812,10 +832,8 @@ void CTheArenaRewardPage::DrawList(const ListView& v)
     const RECTF rcView = hud::Rect(this, v.nView);
     const RECTF rcHead = hud::Rect(this, v.nHeader);
     const float fRowH = hud::Height(hud::Rect(this, v.nRow));
-    const float fLine = static_cast<float>(m_pFont->GetFontSize()) * 0.8f;
     // Inside the clip, positions are relative to the view.
     vx::graphics::BeginClipRectRender(&rcView, 0);
-    char szCount[32];
     for (int pass = 0; pass < 3; ++pass) {
         float fTop = rcHead.top - rcView.top + *v.pOffset;
         for (const CONTENT& c : *v.pList) {
@@ -838,13 +856,7 @@ void CTheArenaRewardPage::DrawList(const ListView& v)
                     hud::Icon(15, goods.nQuality + 4, hud::Grow(rcCell, 5.0f));
                 } else if (pass == 2) {
                     hud::Icon(goods.nImageSet, goods.nIconId, rcCell);
-                    const std::string s = ArenaFormat(10512, goods.nCount);
-                    std::snprintf(szCount, sizeof(szCount), "%s", s.c_str());
-                    const float w = m_pFont->GetWidthFromString(szCount) * 0.8f;
-                    m_pFont->BeginRenderText();
-                    m_pFont->RenderText(rcCell.right - 5.0f - w, rcCell.bottom - 5.0f - fLine, szCount, kArenaText,
-                                        0xFF000000u, 1.0f, 0.8f);
-                    m_pFont->EndRenderText();
+                    DrawCount(m_pFont, rcCell, goods.nCount, false);
                 }
             }
             fTop -= EntryHeight(c, v.nHeader, v.nRow);
@@ -963,12 +975,7 @@ void CTheArenaRewardPage::DrawLadderPanels()
         for (const RewardGoods& g : c.vecGoods) {
             const RECTF rcIcon {x, x + 85.0f, yTop - 85.0f, yTop};
             hud::Icon(g.nImageSet, g.nIconId, rcIcon);
-            const std::string strCount = ArenaFormat(10512, g.nCount);
-            const float w = m_pFont->GetWidthFromString(strCount.c_str()) * 0.8f;
-            m_pFont->BeginRenderText();
-            m_pFont->RenderText(rcIcon.right - 5.0f - w, rcIcon.bottom - 5.0f, strCount.c_str(), kArenaText,
-                                0xFF000000u, 1.0f, 0.8f);
-            m_pFont->EndRenderText();
+            DrawCount(m_pFont, rcIcon, g.nCount, false);
             const float yText = rcIcon.bottom - 45.0f + static_cast<float>(m_pFont->GetFontSize()) / 2.0f;
             const char* pszLabel = hud::Text(bMine ? 30848 : 30847);
             m_pFont->BeginRenderText();
@@ -1003,12 +1010,7 @@ void CTheArenaRewardPage::DrawDanRow()
             hud::Icon(15, g.nQuality + 4, hud::Grow(rc, 5.0f));
         }
         hud::Icon(g.nImageSet, g.nIconId, rc);
-        const std::string strCount = ArenaFormat(10512, g.nCount);
-        const float tw = m_pFont->GetWidthFromString(strCount.c_str()) * 0.8f;
-        m_pFont->BeginRenderText();
-        m_pFont->RenderText((rc.left + rc.right - tw) / 2.0f, rc.bottom - 5.0f, strCount.c_str(), kArenaText,
-                            0xFF000000u, 1.0f, 0.8f);
-        m_pFont->EndRenderText();
+        DrawCount(m_pFont, rc, g.nCount, true);
         x += w + 20.0f;
     }
 }

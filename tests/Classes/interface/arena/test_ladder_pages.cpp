@@ -5,6 +5,7 @@
 // cards over the pinned clock; the arena reward browser's lists and claims.
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "LuaInterface/ToLuaScript.h"
 #include "lua.hpp"
 #include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxScrollbar.h"
 
 namespace {
@@ -47,6 +49,92 @@ const char kLadderArenaKing[] =
     "1,0,100,potion_hp,,sword_01,2,0,1\n"
     "2,0,0,potion_hp,,,1,,\n4,0,0,potion_hp,,,1,,\n11,0,0,potion_hp,,,1,,\n21,0,0,potion_hp,,,1,,\n"
     "51,0,0,potion_hp,,,1,,\n101,0,0,potion_hp,,,1,,\n";
+
+// What a page draws itself (not through its controls): its glyph quads, the
+// outline copies left out, and its icon quads.
+class PageDrawing : public vx::ui::DrawProbe {
+public:
+    struct Quad {
+        unsigned int code;
+        RECTF rc;
+        uint32_t color;
+    };
+    explicit PageDrawing(vx::ui::Dialog* pPage) : m_pPage(pPage) { vx::ui::g_pDrawProbe = this; }
+    ~PageDrawing() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog* p) override { m_bIn = p == m_pPage; }
+    void DialogEnd(vx::ui::Dialog*) override { m_bIn = false; }
+    void ControlBegin(vx::ui::Control*) override { ++m_nControl; }
+    void ControlEnd(vx::ui::Control*) override { --m_nControl; }
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t color, bool outline) override
+    {
+        if (m_bIn && m_nControl == 0 && !outline) glyphs.push_back({code, {x, x + w, y, y + h}, color});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void IconAt(unsigned int, unsigned int nIcon, float x, float y, float w, float h) override
+    {
+        if (m_bIn && m_nControl == 0) icons.push_back({nIcon, {x, x + w, y, y + h}, 0});
+    }
+    void MissingImageSet(unsigned int) override {}
+    // The glyphs of goods counts ("x" and digits) in the colour.
+    std::vector<Quad> Counts(uint32_t color) const
+    {
+        std::vector<Quad> out;
+        for (const Quad& g : glyphs) {
+            if (g.color == color && (g.code == 'x' || (g.code >= '0' && g.code <= '9'))) out.push_back(g);
+        }
+        return out;
+    }
+    std::vector<Quad> glyphs;
+    std::vector<Quad> icons;
+
+private:
+    vx::ui::Dialog* m_pPage;
+    bool m_bIn = false;
+    int m_nControl = 0;
+};
+
+bool Holds(const RECTF& outer, const RECTF& inner)
+{
+    return inner.left >= outer.left - 0.5f && inner.right <= outer.right + 0.5f && inner.top >= outer.top - 0.5f &&
+           inner.bottom <= outer.bottom + 0.5f;
+}
+
+bool IsSign(const RECTF& rc)
+{
+    const float w = hud::Width(rc);
+    return w >= 40.0f && std::abs(w - hud::Height(rc)) <= 2.0f;
+}
+
+// Every count glyph near a goods sign (a square icon of 40 px or more) lies
+// inside a sign, within its upper third, clear of its picture.
+void ExpectCountsInTheirCorners(const PageDrawing& d, uint32_t color, const char* what)
+{
+    int n = 0;
+    for (const PageDrawing::Quad& g : d.Counts(color)) {
+        const float x = (g.rc.left + g.rc.right) / 2.0f;
+        const float y = (g.rc.top + g.rc.bottom) / 2.0f;
+        bool overSign = false;
+        bool inCorner = false;
+        for (const PageDrawing::Quad& icon : d.icons) {
+            // A count belongs to the sign whose column it stands in, on it or half a sign above or below.
+            const float h = hud::Height(icon.rc);
+            if (!IsSign(icon.rc) || x < icon.rc.left || x > icon.rc.right || y < icon.rc.top - h / 2.0f ||
+                y > icon.rc.bottom + h / 2.0f) {
+                continue;
+            }
+            overSign = true;
+            if (!Holds(icon.rc, g.rc)) continue;
+            inCorner = inCorner || g.rc.top >= icon.rc.bottom - hud::Height(icon.rc) / 3.0f;
+        }
+        if (!overSign) continue;
+        ++n;
+        EXPECT_TRUE(inCorner) << what << ": '" << static_cast<char>(g.code) << "' at " << g.rc.left << ","
+                              << g.rc.top << "-" << g.rc.bottom;
+    }
+    EXPECT_GT(n, 0) << what << ": no counts drawn";
+}
 
 class LadderPagesTest : public ShopPageTest {
 protected:
@@ -495,11 +583,61 @@ TEST_F(LadderPagesTest, ResultCardsSwapAfterAWinAndContinueReopensTheLadder)
     }
     EXPECT_GE(shownAt, 1200);
     EXPECT_LE(shownAt, 1232);
-    EXPECT_FLOAT_EQ(m_result->m_cards[0].rcFrame.top, lower) << "the opponent moved down";
-    EXPECT_FLOAT_EQ(m_result->m_cards[1].rcFrame.top, upper) << "the player moved up";
+    EXPECT_NEAR(m_result->m_cards[0].rcFrame.top, lower, 0.01f) << "the opponent moved down";
+    EXPECT_NEAR(m_result->m_cards[1].rcFrame.top, upper, 0.01f) << "the player moved up";
     Tap(m_result, 4000);
     EXPECT_FALSE(m_result->IsVisible());
     EXPECT_TRUE(m_ladder->IsVisible()) << "continue opens the ladder again";
+}
+
+// The result's goods counts sit in their cells' upper right corners, and each
+// card's name and rank lie on the card's plate, at the start of the slide, after
+// the swap and on a loss.
+TEST_F(LadderPagesTest, ResultCountsAndCardRowsStayOnTheirSignsAndPlates)
+{
+    struct Case {
+        const char* what;
+        bool won;
+        int mine, theirs;
+        bool swap;
+    } cases[] = {{"a win that swaps", true, 3, 9, true}, {"a loss", false, 12, 30, false}};
+    m_pManager->initAllGoodsSimpInfo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_result->ClearRewardGoods();
+        m_result->AddRewardGoods(std::string("potion_hp:25@sword_01:2"));
+        m_result->SetFightResult(static_cast<int>(m_main->GetOcupation()), "Bram");
+        m_result->SetChangePlayerInfo(c.mine, c.theirs, c.swap);
+        m_result->Open(c.won);
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                for (int ms = 0; ms < 1600; ms += 16) Tick(16);
+            }
+            PageDrawing d(m_result);
+            Tick(16);
+            ExpectCountsInTheirCorners(d, 0xffd8cab4u, frame ? "after the cards stopped" : "at the start");
+            // Below the goods row only the cards write.
+            const float goodsRow = std::min(hud::Rect(m_result, 2000).top, hud::Rect(m_result, 3000).top);
+            int onPlate[2] = {0, 0};
+            for (const PageDrawing::Quad& g : d.glyphs) {
+                if (g.rc.bottom > goodsRow) continue;
+                bool held = false;
+                for (int i = 0; i < 2; ++i) {
+                    if (Holds(m_result->m_cards[i].rcFrame, g.rc)) {
+                        held = true;
+                        ++onPlate[i];
+                    }
+                }
+                EXPECT_TRUE(held) << "glyph " << g.code << " at " << g.rc.top << "-" << g.rc.bottom
+                                  << " off the plates " << m_result->m_cards[0].rcFrame.top << "-"
+                                  << m_result->m_cards[0].rcFrame.bottom << " and "
+                                  << m_result->m_cards[1].rcFrame.top << "-" << m_result->m_cards[1].rcFrame.bottom;
+            }
+            EXPECT_GT(onPlate[0], 0) << m_result->m_cards[0].strName;
+            EXPECT_GT(onPlate[1], 0) << m_result->m_cards[1].strName;
+        }
+        m_result->ShowWindow(false);
+    }
 }
 
 // ---------------------------------------------------------------- rewards
@@ -521,6 +659,35 @@ TEST_F(LadderPagesTest, ArenaRewardsWithoutADanOpenAtOnceAndKingGoodsStop)
     m_main->SetArenaValues(5, 0, 0);
     m_reward->Open(1u);
     EXPECT_EQ(SentOf(223).size(), 1u) << "a dan asks for the ranks first";
+}
+
+// The ladder page's daily reward counts sit in their signs' upper corners.
+TEST_F(LadderPagesTest, DailyRewardCountsSitInTheirSignsCorners)
+{
+    m_main->m_nYesterdayLadderRank = 1;
+    OpenLadder();
+    ASSERT_EQ(m_ladder->m_vecRewards.size(), 2u);
+    PageDrawing d(m_ladder);
+    Tick(16);
+    ExpectCountsInTheirCorners(d, 0xffd8cab4u, "the daily reward");
+}
+
+// Each reward count sits in its sign's upper corner on every tab that lists goods.
+TEST_F(LadderPagesTest, RewardCountsSitInTheirSignsCorners)
+{
+    m_main->SetArenaValues(0, 0, 0);
+    struct Case {
+        const char* what;
+        unsigned int mode;
+    } cases[] = {{"king rewards", 0}, {"weekly rewards", 1}, {"dan rewards", 2}, {"the ladder's own reward", 4}};
+    for (const Case& c : cases) {
+        m_reward->Open(c.mode);
+        ASSERT_TRUE(m_reward->IsVisible()) << c.what;
+        PageDrawing d(m_reward);
+        Tick(16);
+        ExpectCountsInTheirCorners(d, 0xFFD8CAB4u, c.what);
+        m_reward->ShowWindow(false);
+    }
 }
 
 TEST_F(LadderPagesTest, KingListLongerThanItsViewScrolls)

@@ -268,7 +268,7 @@ TEST_F(EnhancePagesTest, OneStepBuysTheMissingMaterialOrAsksForGold)
             TapPage(175, 1000);
             EXPECT_TRUE(SentText("xingshi_1:3,2")) << "bought for one step";
         } else {
-            EXPECT_EQ(m_box->m_strText, Formatted(39920, 3, Text(40104), 60));
+            EXPECT_EQ(m_box->m_strText, Formatted(39920, 3, Text(40804), 60));
         }
         CloseAll();
         ForgetSent();
@@ -338,7 +338,7 @@ TEST_F(EnhancePagesTest, TenStepTotalsCountStepsPastTheCapAtTheCap)
         m_star->Open(id.c_str());
         m_star->TouchShenXing10Time();
         ASSERT_TRUE(m_box->IsVisible()) << c.star;
-        EXPECT_NE(m_box->m_strText.find(Formatted(30867, c.missing, Text(40104))), std::string::npos)
+        EXPECT_NE(m_box->m_strText.find(Formatted(30867, c.missing, Text(40804))), std::string::npos)
             << c.star << ": " << m_box->m_strText;
         EXPECT_NE(m_box->m_strText.find(Formatted(30868, c.missing * 20)), std::string::npos) << c.star;
         ForgetSent();

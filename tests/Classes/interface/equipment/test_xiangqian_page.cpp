@@ -127,7 +127,7 @@ TEST_F(XiangQianPageTest, LockedHolesAnnounceTheirLevelsInOrder)
     }
     // A gem in hole 1 shows its name.
     Item(2, 0, {{EGP_HOLE_GEM_1, 3501}});
-    EXPECT_EQ(Label(2001), Text(40104));
+    EXPECT_EQ(Label(2001), Text(40805));
 }
 
 TEST_F(XiangQianPageTest, HolesSwitchTheModeAndTheWeaponHoleNeedsTheProperty)

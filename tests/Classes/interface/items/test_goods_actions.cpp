@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "data/zConfigDB.h"
 #include "game/GameServices.h"
 #include "interface/dungeons/CustomsSelectPage.h"
 #include "interface/equipment/ChongXingPage.h"
@@ -247,6 +249,24 @@ TEST_F(GoodsActionsTest, SellAsksFirstThenSellsThroughThePlayerScript)
     EXPECT_FALSE(SentText("s_sellgoods"));
 }
 
+// The gems and stones a player meets in the shops, the bag and the rewards
+// (goods types 4-7, 13 and 14 of the sample table) each read a name of their own.
+TEST_F(GoodsActionsTest, TheSampleGemsAndStonesEachReadTheirOwnName)
+{
+    const zConfigTable* goods = GetGoodsTable();
+    ASSERT_NE(goods, nullptr);
+    std::map<std::string, std::string> byName;
+    for (const auto& row : goods->rows()) {
+        const int type = goods->cellToInt32(row.first.c_str(), "goodstype");
+        if (!(type >= 4 && type <= 7) && type != 13 && type != 14) continue;
+        const std::string name = T(goods->cellToInt32(row.first.c_str(), "nameid"));
+        EXPECT_FALSE(name.empty()) << row.first;
+        const auto seen = byName.emplace(name, row.first);
+        EXPECT_TRUE(seen.second) << row.first << " and " << seen.first->second << " both read " << name;
+    }
+    EXPECT_GE(byName.size(), 30u) << "the sample's gems and stones";
+}
+
 TEST_F(GoodsActionsTest, DecomposeSummarisesWhatItReturns)
 {
     struct Case {
@@ -258,12 +278,12 @@ TEST_F(GoodsActionsTest, DecomposeSummarisesWhatItReturns)
         {"purple, level 40, two gems and runes",
          With(kSword, {{201, 2}, {202, 40}, {204, 10}, {101, 2}, {231, 3501}, {232, 3601}, {233, 0}, {505, 9}}),
          {T(30464), "<BR><FONT #color=d47c25>" + T(30110) + ": 20</FONT>",
-          "<BR><FONT #color=ff00cc>" + T(193900) + ": 4</FONT>", "<BR><FONT #color=ff00cc>" + T(40104) + ": 3</FONT>",
-          "<BR><FONT #color=ff00cc>" + T(40104) + ": 2</FONT>", "<BR><FONT #color=ff00cc>" + T(40104) + ": 1</FONT>",
+          "<BR><FONT #color=ff00cc>" + T(193900) + ": 4</FONT>", "<BR><FONT #color=ff00cc>" + T(40805) + ": 3</FONT>",
+          "<BR><FONT #color=ff00cc>" + T(40811) + ": 2</FONT>", "<BR><FONT #color=ff00cc>" + T(40804) + ": 1</FONT>",
           "<FONT #color=ff00cc>" + Formatted(30479, 2) + "</FONT>"},
          {}},
-        {"blue reads the blue row", With(kSword, {{201, 1}, {202, 40}}), {T(40104) + ": 1</FONT>"}, {": 2</FONT>"}},
-        {"quality 5 reads the bare level", With(kSword, {{201, 5}, {202, 40}}), {T(40104) + ": 5</FONT>"}, {}},
+        {"blue reads the blue row", With(kSword, {{201, 1}, {202, 40}}), {T(40805) + ": 1</FONT>"}, {": 2</FONT>"}},
+        {"quality 5 reads the bare level", With(kSword, {{201, 5}, {202, 40}}), {T(40817) + ": 5</FONT>"}, {}},
         {"score price", With(kSword, {{201, 1}, {202, 40}, {199, 3}, {204, 7}}), {T(160144) + ": 7"}, {T(30110)}},
     };
     int n = 0;
