@@ -48,10 +48,8 @@ void DropScript()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     std::atexit(DropScript);
     return 0;
@@ -64,9 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pTable || size < 1) {
         return 0;
     }
-    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
-        fuzz::OpenTown();
-    }
+    fuzz::KeepTown();
     CPlayer* pMain = pManager->GetMainPlayer();
     CScene* pScene = pManager->GetCurrentScene();
     if (!pMain || !pScene) {

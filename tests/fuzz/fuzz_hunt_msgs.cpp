@@ -19,10 +19,8 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }
@@ -34,9 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pTable) {
         return 0;
     }
-    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
-        fuzz::OpenTown();
-    }
+    fuzz::KeepTown();
     CXunBaoMainPage* pBoard = pTable->GetXunBaoMainPage();
     CXunbaoDialogPage* pDialog = pTable->GetXunbaoDialogPage();
     if (pBoard && !pBoard->IsVisible() && pManager->GetMainPlayer()) {

@@ -12,10 +12,8 @@
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }
@@ -26,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pManager->GetInterface()) {
         return 0;
     }
-    // A command may have taken the player or the scene away.
-    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
-        fuzz::OpenTown();
-    }
+    fuzz::KeepTown();
     fuzz::ParseCommands(data, size);
     pManager->GetInterface()->HideAll();
     vx::net::g_curSendSize = 0;

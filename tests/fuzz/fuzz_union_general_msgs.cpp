@@ -31,10 +31,8 @@
 #include "scene/Player.h"
 #include "scene/Scene.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }
@@ -46,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pTable) {
         return 0;
     }
-    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
-        fuzz::OpenTown();
-    }
+    fuzz::KeepTown();
     CMyTrainUnionInfoPage* pTrain = pTable->GetMyTrainUnionInfoPage();
     CUnionHallPage* pHall = pTable->GetUnionHallPage();
     if (pTrain && !pTrain->IsVisible() && pManager->GetMainPlayer()) {

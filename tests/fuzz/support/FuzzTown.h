@@ -55,6 +55,16 @@ inline bool OpenTown()
     return true;
 }
 
+// Stands a main player in town again when a command took the player or the
+// scene away.
+inline void KeepTown()
+{
+    GameManager* pManager = GameManager::GetInstance();
+    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
+        OpenTown();
+    }
+}
+
 // Hands the game manager a series of commands, each a 2-byte little-endian
 // length and that many bytes from byCmd on (the sequence number included); a
 // length past the end stops the series, and so does the main player's going.
