@@ -54,11 +54,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     if (!pTable || size < 4 * kInts) {
         return 0;
     }
-    fuzz::KeepTown();
     fuzz::ParseCommands(data + 4 * kInts, size - 4 * kInts);
     Show(pTable->GetSignInRewardPage(), [](CSignInRewardPage* p) { p->Open(); });
     Show(pTable->GetVipPage(), [](CVIPPage* p) { p->Open(nullptr); });

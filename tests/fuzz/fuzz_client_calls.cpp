@@ -58,11 +58,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     if (!pTable || size < 1) {
         return 0;
     }
-    fuzz::KeepTown();
     CPlayer* pMain = pManager->GetMainPlayer();
     CScene* pScene = pManager->GetCurrentScene();
     if (!pMain || !pScene) {

@@ -28,11 +28,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     if (!pTable) {
         return 0;
     }
-    fuzz::KeepTown();
     CXunBaoMainPage* pBoard = pTable->GetXunBaoMainPage();
     CXunbaoDialogPage* pDialog = pTable->GetXunbaoDialogPage();
     if (pBoard && !pBoard->IsVisible() && pManager->GetMainPlayer()) {

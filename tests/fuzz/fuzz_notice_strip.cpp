@@ -26,12 +26,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     CPublicNotifyPage* pStrip = pTable ? pTable->GetPublicNotifyPage() : nullptr;
     if (!pStrip) {
         return 0;
     }
-    fuzz::KeepTown();
     std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {99, 221}, {});
     if (cmd.empty() || !pManager->GetMainPlayer()) {
         return 0;

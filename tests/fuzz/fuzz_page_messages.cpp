@@ -20,13 +20,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (!pManager->GetInterface()) {
+    CInterface* pTable = fuzz::TownTable();
+    if (!pTable) {
         return 0;
     }
-    fuzz::KeepTown();
     fuzz::ParseCommands(data, size);
-    pManager->GetInterface()->HideAll();
+    pTable->HideAll();
     vx::net::g_curSendSize = 0;
     fuzz::EndFrame();
     return 0;

@@ -31,11 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     if (!pTable) {
         return 0;
     }
-    fuzz::KeepTown();
     std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {240, 95, 74, 92, 144, 141, 99, 123, 124, 73},
                                              {257, 280});
     if (cmd.empty() || !pManager->GetMainPlayer()) {

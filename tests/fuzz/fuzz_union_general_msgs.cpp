@@ -40,11 +40,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     if (!pTable) {
         return 0;
     }
-    fuzz::KeepTown();
     CMyTrainUnionInfoPage* pTrain = pTable->GetMyTrainUnionInfoPage();
     CUnionHallPage* pHall = pTable->GetUnionHallPage();
     if (pTrain && !pTrain->IsVisible() && pManager->GetMainPlayer()) {

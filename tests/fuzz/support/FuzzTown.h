@@ -55,14 +55,18 @@ inline bool OpenTown()
     return true;
 }
 
-// Stands a main player in town again when a command took the player or the
-// scene away.
-inline void KeepTown()
+// The page table (nullptr when OpenTown made none), with a main player
+// standing in town again when a command took the player or the scene away.
+inline CInterface* TownTable()
 {
     GameManager* pManager = GameManager::GetInstance();
+    if (!pManager->GetInterface()) {
+        return nullptr;
+    }
     if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
         OpenTown();
     }
+    return pManager->GetInterface();
 }
 
 // Hands the game manager a series of commands, each a 2-byte little-endian
