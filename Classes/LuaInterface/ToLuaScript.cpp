@@ -468,6 +468,85 @@ void StandInFor(lua_State* L, int standIns)
     }
 }
 
+// Looks the key at 2 up in the class at 3 and its base classes: a member (a
+// nested class as its stand-in; upvalue 2: the stand-ins), else what HandOut
+// makes of a field accessor (at 5, the class's ".get" at 4; false: none to
+// hand out, go on), else nil. Returns 1, the value at the top.
+template <bool (*HandOut)(lua_State*)>
+int WalkClasses(lua_State* L)
+{
+    for (;;) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, 3);
+        if (!lua_isnil(L, -1)) {
+            StandInFor(L, lua_upvalueindex(2));
+            return 1;
+        }
+        lua_pop(L, 1);
+        lua_pushstring(L, ".get");
+        lua_rawget(L, 3);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);  // 5
+            if (HandOut(L)) {
+                return 1;
+            }
+        }
+        lua_settop(L, 3);
+        if (!lua_getmetatable(L, 3)) {
+            break;
+        }
+        lua_replace(L, 3);
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+// An object's field: its getter's value. An array field: a table with the
+// array's accessors as its metatable, its object kept out of reach, cached in
+// the object's peer as the run time does (upvalue 3: the array tables'
+// objects).
+bool ObjectField(lua_State* L)
+{
+    if (lua_iscfunction(L, -1)) {
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 2);
+        lua_call(L, 2, 1);
+        return true;
+    }
+    if (!lua_istable(L, -1)) {
+        return false;
+    }
+    lua_newtable(L);  // 6
+    lua_pushvalue(L, 5);
+    lua_setmetatable(L, 6);
+    lua_pushvalue(L, 6);
+    lua_pushvalue(L, 1);
+    lua_rawset(L, lua_upvalueindex(3));
+    lua_getfenv(L, 1);
+    if (lua_rawequal(L, -1, TOLUA_NOPEER) || !lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfenv(L, 1);
+    }
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 6);
+    lua_settable(L, -3);
+    lua_pushvalue(L, 6);
+    return true;
+}
+
+// A class's static field: its getter's value.
+bool StaticField(lua_State* L)
+{
+    if (!lua_iscfunction(L, -1)) {
+        return false;
+    }
+    lua_call(L, 0, 1);
+    return true;
+}
+
 // The __index of the class metatables. An object: its peer, then its class
 // and base classes (members, then field getters; an array field gives a
 // table that reads and writes the array), never a field of the run time. A
@@ -492,11 +571,10 @@ int GuardedIndex(lua_State* L)
         lua_pushnil(L);
         return 1;
     }
-    const bool bNumber = lua_type(L, 2) == LUA_TNUMBER;
-    lua_pushvalue(L, 1);  // 3: the current class
-    while (lua_getmetatable(L, 3)) {
-        lua_replace(L, 3);
-        if (bNumber) {
+    if (lua_type(L, 2) == LUA_TNUMBER) {
+        lua_pushvalue(L, 1);  // 3: the current class
+        while (lua_getmetatable(L, 3)) {
+            lua_replace(L, 3);
             lua_pushstring(L, ".geti");
             lua_rawget(L, 3);
             if (lua_isfunction(L, -1)) {
@@ -506,54 +584,15 @@ int GuardedIndex(lua_State* L)
                 return 1;
             }
             lua_settop(L, 3);
-            continue;
         }
-        lua_pushvalue(L, 2);
-        lua_rawget(L, 3);
-        if (!lua_isnil(L, -1)) {
-            StandInFor(L, lua_upvalueindex(2));
-            return 1;
-        }
-        lua_pop(L, 1);
-        lua_pushstring(L, ".get");
-        lua_rawget(L, 3);
-        if (lua_istable(L, -1)) {
-            lua_pushvalue(L, 2);
-            lua_rawget(L, -2);  // 5
-            if (lua_iscfunction(L, -1)) {
-                lua_pushvalue(L, 1);
-                lua_pushvalue(L, 2);
-                lua_call(L, 2, 1);
-                return 1;
-            }
-            if (lua_istable(L, -1)) {
-                // An array field: a table with the array's accessors as its
-                // metatable, its object kept out of reach, cached in the
-                // object's peer as the run time does.
-                lua_newtable(L);  // 6
-                lua_pushvalue(L, 5);
-                lua_setmetatable(L, 6);
-                lua_pushvalue(L, 6);
-                lua_pushvalue(L, 1);
-                lua_rawset(L, lua_upvalueindex(3));
-                lua_getfenv(L, 1);
-                if (lua_rawequal(L, -1, TOLUA_NOPEER) || !lua_istable(L, -1)) {
-                    lua_pop(L, 1);
-                    lua_newtable(L);
-                    lua_pushvalue(L, -1);
-                    lua_setfenv(L, 1);
-                }
-                lua_pushvalue(L, 2);
-                lua_pushvalue(L, 6);
-                lua_settable(L, -3);
-                lua_pushvalue(L, 6);
-                return 1;
-            }
-        }
-        lua_settop(L, 3);
+        lua_pushnil(L);
+        return 1;
     }
-    lua_pushnil(L);
-    return 1;
+    if (!lua_getmetatable(L, 1)) {  // 3: the object's class
+        lua_pushnil(L);
+        return 1;
+    }
+    return WalkClasses<ObjectField>(L);
 }
 
 // Pushes the class metatable of the stand-in at idx (upvalue 1: the class
@@ -578,33 +617,7 @@ int StandInIndex(lua_State* L)
         lua_pushnil(L);
         return 1;
     }
-    // 3: the current class, up through the base classes.
-    for (;;) {
-        lua_pushvalue(L, 2);
-        lua_rawget(L, 3);
-        if (!lua_isnil(L, -1)) {
-            StandInFor(L, lua_upvalueindex(2));
-            return 1;
-        }
-        lua_pop(L, 1);
-        lua_pushstring(L, ".get");
-        lua_rawget(L, 3);
-        if (lua_istable(L, -1)) {
-            lua_pushvalue(L, 2);
-            lua_rawget(L, -2);
-            if (lua_iscfunction(L, -1)) {
-                lua_call(L, 0, 1);
-                return 1;
-            }
-        }
-        lua_settop(L, 3);
-        if (!lua_getmetatable(L, 3)) {
-            break;
-        }
-        lua_replace(L, 3);
-    }
-    lua_pushnil(L);
-    return 1;
+    return WalkClasses<StaticField>(L);  // 3: the class
 }
 
 // A script may add members to a class, but not set a field of the run time.

@@ -11,10 +11,8 @@
 #include "interface/dungeons/LimitKill.h"
 #include "interface/dungeons/SpiderCavesPage.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }

@@ -13,10 +13,8 @@
 #include "interface/arena/YanWuChangPage.h"
 #include "interface/dungeons/FightBossPage.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }

@@ -27,10 +27,8 @@
 #include "scene/Scene.h"
 #include "vxUI/vxEditBox.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }
@@ -38,12 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     if (!pTable) {
         return 0;
-    }
-    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
-        fuzz::OpenTown();
     }
     CDailyActivityPointPage* pDaily = pTable->GetDailyActivityPointPage();
     if (pDaily && !pDaily->IsVisible() && pManager->GetMainPlayer()) {

@@ -17,10 +17,8 @@
 #include "interface/hud/PublicNotifyPage.h"
 #include "net/ClientConnect.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }
@@ -28,13 +26,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameManager* pManager = GameManager::GetInstance();
-    CInterface* pTable = pManager->GetInterface();
+    CInterface* pTable = fuzz::TownTable();
     CPublicNotifyPage* pStrip = pTable ? pTable->GetPublicNotifyPage() : nullptr;
     if (!pStrip) {
         return 0;
-    }
-    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
-        fuzz::OpenTown();
     }
     std::vector<uint8_t> cmd = fuzz::GameMsg(data, size, {99, 221}, {});
     if (cmd.empty() || !pManager->GetMainPlayer()) {

@@ -12,26 +12,20 @@
 #include "interface/framework/Interface.h"
 #include "net/ClientConnect.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GameManager* pManager = GameManager::GetInstance();
-    if (!pManager->GetInterface()) {
+    CInterface* pTable = fuzz::TownTable();
+    if (!pTable) {
         return 0;
     }
-    // A command may have taken the player or the scene away.
-    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
-        fuzz::OpenTown();
-    }
     fuzz::ParseCommands(data, size);
-    pManager->GetInterface()->HideAll();
+    pTable->HideAll();
     vx::net::g_curSendSize = 0;
     fuzz::EndFrame();
     return 0;

@@ -19,10 +19,8 @@
 #include "interface/growth/ElfLineageMainPage.h"
 #include "net/ClientConnect.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }

@@ -11,10 +11,8 @@
 #include "interface/dungeons/SceneSweepRewardPage.h"
 #include "interface/framework/Interface.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    (void)argc;
-    (void)argv;
     fuzz::OpenTown();
     return 0;
 }

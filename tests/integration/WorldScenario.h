@@ -7,14 +7,18 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "GameTestSupport.h"
+#include "PageTap.h"
 #include "data/zConfigDB.h"
 #include "interface/framework/Interface.h"
+#include "interface/framework/PromptPage.h"
 #include "interface/login/NewCreateRolePage.h"
 #include "interface/login/VersionUpdatePage.h"
 #include "net/ClientConnect.h"
 #include "scene/SceneConfigMgr.h"
+#include "vxLanguage/vxLanguage.h"
 
 class WorldScenario : public GameTest {
 protected:
@@ -48,6 +52,25 @@ protected:
         if (!FramesUntil([&] { return m_pManager->GetGameState() == E_MAINLOOP; }, 2000))
             return ::testing::AssertionFailure() << "town";
         return ::testing::AssertionSuccess();
+    }
+
+    // A tap at the rectangle's centre: the press and the release, a frame after each.
+    void TapAt(const RECTF& rc)
+    {
+        PressAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+        ReleaseAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
+        Tick(16);
+    }
+
+    // Whether a queued prompt holds the text of the id.
+    bool Prompted(int nTextID)
+    {
+        const std::string want = vx::language::GetStringByID(nTextID);
+        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
+            if (p.strText.find(want) != std::string::npos) return true;
+        }
+        return false;
     }
 
     // Sends enter-game (role id at byte 6) for the first role of the role

@@ -24,15 +24,6 @@ namespace {
 
 using integration_charge_pages = WorldScenario;
 
-bool Prompted(CInterface* t, int nTextID)
-{
-    const std::string want = vx::language::GetStringByID(nTextID);
-    for (const CPromptPage::PROMPT1& p : t->GetPromptPage()->m_listPrompt) {
-        if (p.strText.find(want) != std::string::npos) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST_F(integration_charge_pages, gift_code_result_and_month_card_claim)
@@ -59,7 +50,7 @@ TEST_F(integration_charge_pages, gift_code_result_and_month_card_claim)
     EXPECT_EQ(server.grep("gift code sub-id 116 of 74 bytes").size(), 1u) << server.log();
     // Result 3 (expired): its toast, the box emptied, the page still shown.
     ASSERT_TRUE(FramesUntil([&] { return std::string(box->GetEditTextUTF8()).empty(); })) << server.log();
-    EXPECT_TRUE(Prompted(m_pInterface, 11545));
+    EXPECT_TRUE(Prompted(11545));
     EXPECT_TRUE(page->IsVisible());
     page->Close();
 

@@ -70,21 +70,6 @@ public:
         vx::language::Init("EngineConfig");
     }
     CPlayer* Me() { return m_pManager->GetMainPlayer(); }
-    void TapAt(const RECTF& rc)
-    {
-        PressAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
-        Tick(16);
-        ReleaseAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
-        Tick(16);
-    }
-    bool Prompted(int nTextID)
-    {
-        const std::string want = vx::language::GetStringByID(nTextID);
-        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
-            if (p.strText.find(want) != std::string::npos) return true;
-        }
-        return false;
-    }
     void Send(std::string bytes) { m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(&bytes[0]), static_cast<int>(bytes.size())); }
     // A scene request (1/63): the scene at 10, its level at 14, line 1 at 6.
     void AskScene(uint32_t scene, uint32_t level)

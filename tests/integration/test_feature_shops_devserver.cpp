@@ -34,21 +34,6 @@ protected:
         WorldScenario::SetUp();
         vx::language::Init("EngineConfig");
     }
-    void TapAt(const RECTF& rc)
-    {
-        PressAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
-        Tick(16);
-        ReleaseAt((rc.left + rc.right) / 2.0f, (rc.top + rc.bottom) / 2.0f);
-        Tick(16);
-    }
-    bool Prompted(int nTextID)
-    {
-        const std::string want = vx::language::GetStringByID(nTextID);
-        for (const CPromptPage::PROMPT1& p : m_pInterface->GetPromptPage()->m_listPrompt) {
-            if (p.strText.find(want) != std::string::npos) return true;
-        }
-        return false;
-    }
     int Potions()
     {
         CGoods* g = m_pManager->GetMainPlayer()->GetGoodsByID("u-potion-1");

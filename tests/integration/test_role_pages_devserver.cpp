@@ -47,6 +47,16 @@ protected:
         GameTest::TearDown();
     }
     void LogIn(DevServerProcess& server) { ASSERT_TRUE(LogInToGameServer(server.loginPort())) << server.log(); }
+    // Logs in until the role page shows in the state (role select or create).
+    ::testing::AssertionResult ReachRolePage(DevServerProcess& server, E_GAMESTATE eState)
+    {
+        if (!LogInToGameServer(server.loginPort())) return ::testing::AssertionFailure() << "login\n" << server.log();
+        if (!FramesUntil([&] { return m_pManager->GetGameState() == eState; }))
+            return ::testing::AssertionFailure() << "state " << m_pManager->GetGameState() << "\n" << server.log();
+        if (!FramesUntil([&] { return m_pInterface->GetNewCreateRolePage()->IsVisible(); }))
+            return ::testing::AssertionFailure() << "role page hidden";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 using integration_role_pages = RolePagesScenario;
@@ -57,10 +67,8 @@ TEST_F(integration_role_pages, random_name_creates_and_enters)
 {
     DevServerProcess server({"--world", "--no-roles"});
     ASSERT_TRUE(server.ok());
-    LogIn(server);
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_CREATEROLE; })) << server.log();
+    ASSERT_TRUE(ReachRolePage(server, E_CREATEROLE));
     CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
-    ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
     EXPECT_TRUE(rolePage->GetRoleInfo().empty());
 
     // Start on an empty card: the name page; a random name, refused once.
@@ -101,10 +109,8 @@ TEST_F(integration_role_pages, the_name_prompt_is_no_name_and_a_taken_name_is_re
     SetString(20080, "name taken");
     DevServerProcess server({"--world"});
     ASSERT_TRUE(server.ok());
-    LogIn(server);
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
+    ASSERT_TRUE(ReachRolePage(server, E_SELECTROLE));
     CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
-    ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
     ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
     ASSERT_EQ(rolePage->GetSelectedCard(), 0) << "Aster's card";
     TapPage(178, 2001);
@@ -161,10 +167,8 @@ TEST_F(integration_role_pages, delete_resends_the_list)
     SetString(40163, "no role");
     DevServerProcess server({"--world"});
     ASSERT_TRUE(server.ok());
-    LogIn(server);
-    ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_SELECTROLE; })) << server.log();
+    ASSERT_TRUE(ReachRolePage(server, E_SELECTROLE));
     CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
-    ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
     ASSERT_EQ(rolePage->GetRoleInfo().size(), 1u);
     EXPECT_EQ(rolePage->GetSelectedCard(), 0) << "the sample role is of occupation 1";
     // The role's plate on card 0, the empty plate on card 1.
@@ -189,10 +193,8 @@ TEST_F(integration_role_pages, refused_create_keeps_the_page_undimmed)
         DevServerProcess server({"--world", "--no-roles", "--create-result", std::to_string(result)});
         ASSERT_TRUE(server.ok());
         m_pInterface->GetPromptPage()->m_listPrompt.clear();
-        LogIn(server);
-        ASSERT_TRUE(FramesUntil([&] { return m_pManager->GetGameState() == E_CREATEROLE; })) << server.log();
+        ASSERT_TRUE(ReachRolePage(server, E_CREATEROLE));
         CNewCreateRolePage* rolePage = m_pInterface->GetNewCreateRolePage();
-        ASSERT_TRUE(FramesUntil([&] { return rolePage->IsVisible(); }));
         TapPage(178, 1002);
         CLoginEditBoxPage* namePage = m_pInterface->GetLoginEditBoxPage();
         ASSERT_TRUE(namePage->IsVisible());

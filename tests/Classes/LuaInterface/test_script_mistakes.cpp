@@ -30,6 +30,39 @@ namespace {
 // Controls the cases add to the GM page have ids from here on.
 const int kFirstCaseControl = 900;
 
+// The case name of a row of a case table: its name.
+template <class Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& info)
+{
+    return info.param.name;
+}
+
+// Runs the chunk: its first result as text ("nil" for none), or "error: " and
+// the message.
+std::string Outcome(lua_State* L, const char* pszChunk)
+{
+    std::string got;
+    if (luaL_loadstring(L, pszChunk) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+        got = std::string("error: ") + lua_tostring(L, -1);
+    } else {
+        got = lua_isnil(L, -1) ? "nil" : lua_tostring(L, -1);
+    }
+    lua_pop(L, 1);
+    return got;
+}
+
+// An outcome is the expected text, or for "error: " and a part of the message,
+// an error with that part in its message.
+void ExpectOutcome(const std::string& expected, const std::string& got)
+{
+    if (expected.rfind("error: ", 0) == 0) {
+        EXPECT_EQ(0u, got.rfind("error: ", 0)) << got;
+        EXPECT_NE(std::string::npos, got.find(expected.substr(7))) << got;
+    } else {
+        EXPECT_EQ(expected, got);
+    }
+}
+
 struct Mistake {
     const char* name;
     const char* text;
@@ -129,22 +162,7 @@ TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
     const Mistake& m = GetParam();
     CToLuaScript host(true);
     host.SetVar("skill", "CSkill", m_pSkill.get());
-    lua_State* L = host.GetLuaState();
-    const std::string chunk = std::string(kPrelude) + m.text;
-    std::string got;
-    if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-        got = std::string("error: ") + lua_tostring(L, -1);
-    } else {
-        got = lua_isnil(L, -1) ? "nil" : lua_tostring(L, -1);
-    }
-    lua_pop(L, 1);
-    const std::string expected = m.expected;
-    if (expected.rfind("error: ", 0) == 0) {
-        EXPECT_EQ(0u, got.rfind("error: ", 0)) << got;
-        EXPECT_NE(std::string::npos, got.find(expected.substr(7))) << got;
-    } else {
-        EXPECT_EQ(expected, got);
-    }
+    ExpectOutcome(m.expected, Outcome(host.GetLuaState(), (std::string(kPrelude) + m.text).c_str()));
     EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
     EXPECT_EQ("true", Text(host, "ok"));
     cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
@@ -155,8 +173,7 @@ TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
     EXPECT_TRUE(m_pPage->IsVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptMistakeTest, ::testing::ValuesIn(kMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptMistakeTest, ::testing::ValuesIn(kMistakes), RowName<Mistake>);
 
 // The tolua table and the collectors its metatables hand out, given what they
 // cannot work on: no value, numbers, tables, odd type names, a live object.
@@ -190,8 +207,7 @@ const Mistake kToluaMistakes[] = {
      "false 8"},
 };
 
-INSTANTIATE_TEST_SUITE_P(ToluaLibrary, ScriptMistakeTest, ::testing::ValuesIn(kToluaMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ToluaLibrary, ScriptMistakeTest, ::testing::ValuesIn(kToluaMistakes), RowName<Mistake>);
 
 // The classes' metatables, which are the class tables of the package too, and
 // the run time's fields in them: the value tables of objects by address, the
@@ -228,8 +244,7 @@ const Mistake kClassMistakes[] = {
      "10,1,3,true,class vx::ui::Button,true"},
 };
 
-INSTANTIATE_TEST_SUITE_P(ClassTables, ScriptMistakeTest, ::testing::ValuesIn(kClassMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ClassTables, ScriptMistakeTest, ::testing::ValuesIn(kClassMistakes), RowName<Mistake>);
 
 // Field accessors given another self than an object of their class: a record
 // of another class, a bare userdata, a table; an array field's table given
@@ -250,8 +265,7 @@ const Mistake kAccessorMistakes[] = {
      "15"},
 };
 
-INSTANTIATE_TEST_SUITE_P(FieldAccessors, ScriptMistakeTest, ::testing::ValuesIn(kAccessorMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FieldAccessors, ScriptMistakeTest, ::testing::ValuesIn(kAccessorMistakes), RowName<Mistake>);
 
 // Game objects a script made, put under one another and under the game's: a
 // tree is freed once, by its one owner.
@@ -276,8 +290,7 @@ const Mistake kTreeMistakes[] = {
      "error: invalid 'self' in function 'GetID'"},
 };
 
-INSTANTIATE_TEST_SUITE_P(GameObjectTrees, ScriptMistakeTest, ::testing::ValuesIn(kTreeMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameObjectTrees, ScriptMistakeTest, ::testing::ValuesIn(kTreeMistakes), RowName<Mistake>);
 
 // A child freed by anything but its parent leaves the parent's children: the
 // parent's script finds nothing where the child was, and the parent frees
@@ -318,8 +331,7 @@ const Mistake kDrawingMistakes[] = {
      "g_waittouchrectguide(0/0, -1/0, 1/0, 1e30, 0, -1, false, false, '', ''); return 'waiting'", "waiting"},
 };
 
-INSTANTIATE_TEST_SUITE_P(DrawingSizes, ScriptMistakeTest, ::testing::ValuesIn(kDrawingMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DrawingSizes, ScriptMistakeTest, ::testing::ValuesIn(kDrawingMistakes), RowName<Mistake>);
 
 // Every field accessor of both packages, called as a script could once reach
 // it (out of its class's ".get" and ".set"), with another self: a record of
@@ -418,8 +430,7 @@ const Mistake kInsideMistakes[] = {
      "0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(InsideMadeObjects, ScriptMistakeTest, ::testing::ValuesIn(kInsideMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InsideMadeObjects, ScriptMistakeTest, ::testing::ValuesIn(kInsideMistakes), RowName<Mistake>);
 
 // A control the script made and a page took over, freed with the page's
 // controls while the script keeps it and its rectangle.
@@ -492,8 +503,7 @@ const Mistake kGeometryMistakes[] = {
      "back"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Geometry, ScriptMistakeTest, ::testing::ValuesIn(kGeometryMistakes),
-                         [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Geometry, ScriptMistakeTest, ::testing::ValuesIn(kGeometryMistakes), RowName<Mistake>);
 
 // Errors raised where no script called: a finalizer the host's collection
 // runs, a metamethod of the globals the host reads or sets, a function the
@@ -590,8 +600,7 @@ TEST_P(ScriptHostErrorTest, IsLoggedAsALuaErrorAndTheGameGoesOn)
     EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptHostErrorTest, ::testing::ValuesIn(kHostErrors),
-                         [](const ::testing::TestParamInfo<HostError>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptHostErrorTest, ::testing::ValuesIn(kHostErrors), RowName<HostError>);
 
 
 // Game objects a script was handed and keeps while the scene frees them: a
@@ -647,21 +656,7 @@ TEST_P(FreedObjectTest, UseAfterTheSceneFreedItIsALuaError)
     pScene->DeleteChildObject(pPlayer);
     CleanObjGarbage(true);
 
-    lua_State* L = host.GetLuaState();
-    std::string got;
-    if (luaL_loadstring(L, f.use) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-        got = std::string("error: ") + lua_tostring(L, -1);
-    } else {
-        got = lua_isnil(L, -1) ? "nil" : lua_tostring(L, -1);
-    }
-    lua_pop(L, 1);
-    const std::string expected = f.expected;
-    if (expected.rfind("error: ", 0) == 0) {
-        EXPECT_EQ(0u, got.rfind("error: ", 0)) << got;
-        EXPECT_NE(std::string::npos, got.find(expected.substr(7))) << got;
-    } else {
-        EXPECT_EQ(expected, got);
-    }
+    ExpectOutcome(f.expected, Outcome(host.GetLuaState(), f.use));
     EXPECT_EQ(1, other.ExecuteString("return o:GetID()"));
     // An object made later at the same address gets values of its own.
     CMonster* pNext = new CMonster();
@@ -671,8 +666,7 @@ TEST_P(FreedObjectTest, UseAfterTheSceneFreedItIsALuaError)
     EXPECT_EQ(9103.0, Number(host, "n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FreedObjectTest, ::testing::ValuesIn(kFreed),
-                         [](const ::testing::TestParamInfo<Freed>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FreedObjectTest, ::testing::ValuesIn(kFreed), RowName<Freed>);
 
 
 }  // namespace

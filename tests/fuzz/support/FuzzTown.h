@@ -55,6 +55,20 @@ inline bool OpenTown()
     return true;
 }
 
+// The page table (nullptr when OpenTown made none), with a main player
+// standing in town again when a command took the player or the scene away.
+inline CInterface* TownTable()
+{
+    GameManager* pManager = GameManager::GetInstance();
+    if (!pManager->GetInterface()) {
+        return nullptr;
+    }
+    if (!pManager->GetMainPlayer() || !pManager->GetCurrentScene()) {
+        OpenTown();
+    }
+    return pManager->GetInterface();
+}
+
 // Hands the game manager a series of commands, each a 2-byte little-endian
 // length and that many bytes from byCmd on (the sequence number included); a
 // length past the end stops the series, and so does the main player's going.
