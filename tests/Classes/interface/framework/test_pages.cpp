@@ -865,12 +865,32 @@ TEST_F(PageTest, BandShowsNoticesOneAtATime)
     EXPECT_EQ(band->m_listPrompt.front().strText, "two") << "given way after 200 ms without fading";
     for (int i = 0; i < 4; ++i) Tick(100);
     EXPECT_EQ(band->m_listPrompt.front().strText, "three");
-    for (int i = 0; i < 9; ++i) Tick(100);
-    EXPECT_EQ(band->m_nPhase, 1) << "held: 700 ms";
+    for (int i = 0; i < 21; ++i) Tick(100);
+    EXPECT_EQ(band->m_nPhase, 1) << "held: 1,900 ms";
     Tick(100);
-    EXPECT_EQ(band->m_nPhase, 3) << "the last one fades after 800 ms";
+    EXPECT_EQ(band->m_nPhase, 3) << "the last one fades after 2,000 ms";
     for (int i = 0; i < 4 && !band->m_listPrompt.empty(); ++i) Tick(100);
     EXPECT_TRUE(band->m_listPrompt.empty());
+}
+
+// A lone notice (a refusal's line) stays long enough to be read: at full
+// strength for more than two seconds of the pinned clock, gone soon after.
+TEST_F(PageTest, ALoneNoticeStaysLongEnoughToRead)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPromptPage* band = m_pInterface->GetPromptPage();
+    band->m_listPrompt.clear();
+    band->m_nPhase = 0;
+    band->Addprompt("#ff0000refused");
+    int shownMs = 0, fullMs = 0;
+    while (!band->m_listPrompt.empty() && shownMs < 10000) {
+        Tick(10);
+        shownMs += 10;
+        if (!band->m_listPrompt.empty() && band->m_listPrompt.front().dwAlpha == 255) fullMs = shownMs;
+    }
+    EXPECT_GE(fullMs, 2100) << "still whole just before its two seconds and more are up";
+    EXPECT_LE(shownMs, 2500) << "and gone after its fade";
+    EXPECT_GT(shownMs, fullMs);
 }
 
 TEST_F(PageTest, BandQueueing)
