@@ -343,8 +343,11 @@ bool GameManager::HandleOn1V1Iniviter(Cmd::t_NullCmd* pCmd, int nLen)
         vx::console::OutputEx(12, "MSG_PVP_INVITER: %d bytes do not hold the inviter\n", nLen);
         return false;
     }
+    // The box's countdown shows the seconds left in the same text; until its
+    // first frame the text names the whole time.
     char szText[256];
-    if (vx::format::Format(szText, sizeof(szText), vx::language::GetStringByID(30184), strName.c_str()) < 0) {
+    if (vx::format::Format(szText, sizeof(szText), vx::language::GetStringByID(30184), strName.c_str(),
+                           static_cast<int>(kDuelInviteMs / 1000)) < 0) {
         szText[0] = '\0';
     }
     if (m_pMainPlayer && m_pMainPlayer->IsMeInTeam()) {

@@ -20,6 +20,11 @@ namespace {
 constexpr size_t kMaxUnits = 256;
 constexpr size_t kMaxRunBytes = 255;
 constexpr size_t kChatCopySize = 2048;
+// A notice gives way to a waiting one after kGiveWayMs; the last one stays
+// kHoldMs at full strength (with the zoom and the fade, about 2.3 s on the
+// screen), long enough to read a refusal's line.
+constexpr int32_t kGiveWayMs = 200;
+constexpr int32_t kHoldMs = 2000;
 
 bool IsHexDigit(char16_t c)
 {
@@ -192,16 +197,16 @@ void CPromptPage::DrawPrompt()
         }
         break;
     case 1:
-        if (head.dwAlpha == 255 && head.nHoldTime < 1000) {
+        if (head.dwAlpha == 255 && head.nHoldTime < kHoldMs) {
             head.nHoldTime += static_cast<int32_t>(dwElapse);
         }
-        if (head.nHoldTime < 200) {
+        if (head.nHoldTime < kGiveWayMs) {
             break;
         }
         if (m_listPrompt.size() >= 2) {
             m_listPrompt.pop_front();
             m_nPhase = 0;
-        } else if (head.nHoldTime >= 800) {
+        } else if (head.nHoldTime >= kHoldMs) {
             m_nPhase = 3;
         }
         break;

@@ -510,10 +510,11 @@ void CEssentialInformation::EndlessTowerDraw()
             hud::Icon(15, m_vTowerGoods[i].dwQuality + 4, hud::Grow(cell(i), 5.0f));
         }
     }
+    // A cell's count in its lower right corner, 5 in from its right and lower edges.
     auto count = [&](const RECTF& rc, int nCount) {
         vx::format::Format(m_szPanelLine, sizeof(m_szPanelLine), hud::Text(10512), nCount);
         pFont->BeginRenderText();
-        pFont->RenderText(74.0f - 0.7f * pFont->GetWidthFromString(m_szPanelLine) - 5.0f, rc.bottom + 5.0f,
+        pFont->RenderText(74.0f - 0.7f * pFont->GetWidthFromString(m_szPanelLine) - 5.0f, rc.top + 5.0f,
                           m_szPanelLine, kTextColour, 0xFF000000, 1.0f, 0.7f);
         pFont->EndRenderText();
     };

@@ -314,8 +314,9 @@ void CExerciseFailPage::Render()
         const float fW = pFont->GetWidthFromString(pszTip) * 1.5f;
         const float fH = static_cast<float>(pFont->GetFontSize()) * 1.5f;
         pFont->BeginRenderText();
-        // Outlined light: the dark red tip stands on the dark backdrop.
-        pFont->RenderText((rc.left + rc.right - fW) / 2.0f, (rc.top + rc.bottom + fH) / 2.0f, pszTip, 0xff682828u,
+        // Outlined light: the dark red tip stands on the dark backdrop. The pen
+        // is the text's foot: half its height below the middle of the area.
+        pFont->RenderText((rc.left + rc.right - fW) / 2.0f, (rc.top + rc.bottom - fH) / 2.0f, pszTip, 0xff682828u,
                           0xfff0ead8u, 1.0f, 1.5f);
         pFont->EndRenderText();
     }

@@ -36,6 +36,7 @@
 #include "TempDir.h"
 #include "VeilPaths.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxTextEx.h"
 #include "vxTime.h"
 
 namespace {
@@ -612,7 +613,7 @@ TEST_F(FeatureSpiritTest, InvitationOpensTheBoxOrAnswersBusy)
         if (c.box) {
             EXPECT_TRUE(sent.empty());
             char want[256];
-            snprintf(want, sizeof(want), Lang(30184).c_str(), "Bram");
+            snprintf(want, sizeof(want), Lang(30184).c_str(), "Bram", 20);
             EXPECT_EQ(pBox->m_strText, want);
             EXPECT_TRUE(pBox->IsCountingDown());
         } else {
@@ -634,7 +635,22 @@ TEST_F(FeatureSpiritTest, InvitationBoxCountsDownTwentySeconds)
     ASSERT_TRUE(Handle(50, MsgBytes::Ext(50, 46).text(10, "Bram").u32(42, 7002).b));
     CMsgBoxPage* pBox = m_pInterface->GetMsgBoxPage();
     ASSERT_TRUE(pBox->IsVisible());
-    for (int i = 0; i < 19; ++i) Tick(1000);
+    // The box tells the seconds left to answer, with the inviter's name.
+    auto shown = [&] {
+        char sz[512];
+        int n = sizeof(sz);
+        auto* text = dynamic_cast<vx::ui::TextEx*>(pBox->GetControl(3000));
+        if (!text) return std::string();
+        vx::language::ucs2_to_utf8(text->GetText().c_str(), sz, &n);
+        return std::string(sz, static_cast<size_t>(n));
+    };
+    EXPECT_NE(pBox->m_strText.find("20"), std::string::npos) << pBox->m_strText;
+    Tick(1000);
+    EXPECT_EQ(shown(), Format(30184, "Bram", 19));
+    for (int i = 0; i < 4; ++i) Tick(1000);
+    EXPECT_EQ(shown(), Format(30184, "Bram", 15));
+    EXPECT_NE(shown().find("15"), std::string::npos) << "the time left is in the text";
+    for (int i = 0; i < 14; ++i) Tick(1000);
     EXPECT_TRUE(pBox->IsVisible()) << "19 s";
     Tick(1000);
     Tick(16);

@@ -62,6 +62,7 @@ extern "C" {
 #include "VeilPaths.h"
 #include "vxLanguage/vxLanguage.h"
 #include "vxTime.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxEditBox.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
@@ -656,6 +657,73 @@ TEST_F(PageTest, BrowserLinkAsksAboutTheTeamFirst)
     m_pManager->m_eGameState = eState;
 }
 
+// The glyphs (outline copies left out) and the quads of one icon of a set drawn
+// while it is installed.
+class TextAndIcon : public vx::ui::DrawProbe {
+public:
+    TextAndIcon(unsigned int nSet, unsigned int nIcon) : m_nSet(nSet), m_nIcon(nIcon) { vx::ui::g_pDrawProbe = this; }
+    ~TextAndIcon() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog*) override {}
+    void DialogEnd(vx::ui::Dialog*) override {}
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int, float x, float y, float w, float h, uint32_t, bool bOutline) override
+    {
+        if (!bOutline && w > 0.0f && h > 0.0f) glyphs.push_back(RECTF{x, x + w, y, y + h});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void IconAt(unsigned int nSet, unsigned int nIcon, float x, float y, float w, float h) override
+    {
+        if (nSet == m_nSet && nIcon == m_nIcon) icons.push_back(RECTF{x, x + w, y, y + h});
+    }
+    void MissingImageSet(unsigned int) override {}
+    std::vector<RECTF> glyphs, icons;
+
+private:
+    unsigned int m_nSet, m_nIcon;
+};
+
+// The arena card glows while the role has a challenge left: the hint ring
+// (icon 43 of set 25, through its whole pulse) lies over none of the card's
+// texts, its open level ("12级开启") among them.
+TEST_F(PageTest, AGlowingCardsRingLeavesItsTextsClear)
+{
+    LoadSampleDataOnce();
+    static const char kCards[] =
+        "activities\nID,openlevel,nameid,sceneid,functiondispark,synopsisid,iconid,imagesetid,eventname,activitylabel\n"
+        "1,12,198314,,1,198319,22,9,lixian,3\n2,10,198312,,1,198317,21,9,bawangshilian,2\n";
+    zConfigDB::GetInstance()->loadtableFromMemory("activityinfo", kCards, sizeof(kCards) - 1);
+    const E_GAMESTATE eState = m_pManager->m_eGameState;
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPlayer* player = new CPlayer();
+    m_pManager->SetMainPlayer(player);
+    player->SetLevel(12);
+    player->SaveVarInt("ARENA_CHANCE", 1);
+    CExerciseBrowsePage* browser = m_pInterface->GetExercisBrowsePage();
+    browser->Close();
+    browser->Open(false);
+    ASSERT_TRUE(browser->IsVisible());
+    Tick(16);
+    {
+        TextAndIcon probe(25, 43);
+        for (int i = 0; i < 45; ++i) Tick(16);
+        ASSERT_FALSE(probe.icons.empty()) << "the arena card glows";
+        ASSERT_FALSE(probe.glyphs.empty());
+        for (const RECTF& ring : probe.icons) {
+            for (const RECTF& g : probe.glyphs) {
+                EXPECT_FALSE(hud::Overlap(ring, g)) << "the ring at " << ring.left << "," << ring.top
+                                                    << " over a glyph at " << g.left << "," << g.top;
+            }
+        }
+    }
+    browser->Close();
+    zConfigDB::GetInstance()->loadtable("activityinfo", "data/activityinfo.csv");
+    m_pManager->DeleteMainPlayer();
+    m_pManager->m_eGameState = eState;
+}
+
 // ---- Input box ----
 
 TEST_F(PageTest, InputBoxStepsAndTyping)
@@ -865,12 +933,32 @@ TEST_F(PageTest, BandShowsNoticesOneAtATime)
     EXPECT_EQ(band->m_listPrompt.front().strText, "two") << "given way after 200 ms without fading";
     for (int i = 0; i < 4; ++i) Tick(100);
     EXPECT_EQ(band->m_listPrompt.front().strText, "three");
-    for (int i = 0; i < 9; ++i) Tick(100);
-    EXPECT_EQ(band->m_nPhase, 1) << "held: 700 ms";
+    for (int i = 0; i < 21; ++i) Tick(100);
+    EXPECT_EQ(band->m_nPhase, 1) << "held: 1,900 ms";
     Tick(100);
-    EXPECT_EQ(band->m_nPhase, 3) << "the last one fades after 800 ms";
+    EXPECT_EQ(band->m_nPhase, 3) << "the last one fades after 2,000 ms";
     for (int i = 0; i < 4 && !band->m_listPrompt.empty(); ++i) Tick(100);
     EXPECT_TRUE(band->m_listPrompt.empty());
+}
+
+// A lone notice (a refusal's line) stays long enough to be read: at full
+// strength for more than two seconds of the pinned clock, gone soon after.
+TEST_F(PageTest, ALoneNoticeStaysLongEnoughToRead)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CPromptPage* band = m_pInterface->GetPromptPage();
+    band->m_listPrompt.clear();
+    band->m_nPhase = 0;
+    band->Addprompt("#ff0000refused");
+    int shownMs = 0, fullMs = 0;
+    while (!band->m_listPrompt.empty() && shownMs < 10000) {
+        Tick(10);
+        shownMs += 10;
+        if (!band->m_listPrompt.empty() && band->m_listPrompt.front().dwAlpha == 255) fullMs = shownMs;
+    }
+    EXPECT_GE(fullMs, 2100) << "still whole just before its two seconds and more are up";
+    EXPECT_LE(shownMs, 2500) << "and gone after its fade";
+    EXPECT_GT(shownMs, fullMs);
 }
 
 TEST_F(PageTest, BandQueueing)

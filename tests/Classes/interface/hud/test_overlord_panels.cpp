@@ -19,6 +19,7 @@
 #include "interface/hud/HudDraw.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -275,6 +276,75 @@ TEST_F(OverlordPanelTest, TowerCellsSkipZeroCounts)
     Tick(16);
     EXPECT_EQ(m_info->m_nTowerFloor, 101);
     EXPECT_TRUE(m_info->m_vTowerGoods.empty());
+}
+
+// The glyphs (outline copies left out) and icon quads of the frames drawn while it is installed.
+class TowerDraws : public vx::ui::DrawProbe {
+public:
+    struct Drawn {
+        unsigned int code;
+        RECTF rc;
+    };
+    TowerDraws() { vx::ui::g_pDrawProbe = this; }
+    ~TowerDraws() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog*) override {}
+    void DialogEnd(vx::ui::Dialog*) override {}
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int code, float x, float y, float w, float h, uint32_t, bool bOutline) override
+    {
+        if (!bOutline && w > 0.0f && h > 0.0f) glyphs.push_back({code, RECTF{x, x + w, y, y + h}});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void IconAt(unsigned int, unsigned int, float x, float y, float w, float h) override
+    {
+        icons.push_back(RECTF{x, x + w, y, y + h});
+    }
+    void MissingImageSet(unsigned int) override {}
+    std::vector<Drawn> glyphs;
+    std::vector<RECTF> icons;
+};
+
+bool Within(const RECTF& in, const RECTF& out)
+{
+    return in.left >= out.left && in.right <= out.right && in.top >= out.top && in.bottom <= out.bottom;
+}
+
+// The tower's reward column: each count (x2, x1, the experience gained) stands
+// in its own cell's lower right corner, and none lies over the title or the
+// experience row's label.
+TEST_F(OverlordPanelTest, TowerCountsStandInTheirCellsClearOfTheLabels)
+{
+    m_scene->SetID(994);
+    m_main->SaveVarInt("T_SHOWFLOOR", 4);
+    m_info->Open();
+    ASSERT_EQ(m_info->m_vTowerGoods.size(), 3u);
+    Tick(16);
+    TowerDraws draws;
+    Tick(16);
+    // The cells: 64 x 64 icons in the left column.
+    std::vector<RECTF> cells;
+    for (const RECTF& rc : draws.icons) {
+        if (rc.left == 10.0f && rc.right - rc.left == 64.0f && rc.bottom - rc.top == 64.0f) cells.push_back(rc);
+    }
+    ASSERT_EQ(cells.size(), 4u) << "three reward cells and the experience row's";
+    std::vector<RECTF> counts, labels;
+    for (const TowerDraws::Drawn& g : draws.glyphs) {
+        if (g.rc.left >= 100.0f) continue;  // the floor and countdown stand further right
+        (g.code < 0x80 ? counts : labels).push_back(g.rc);
+    }
+    ASSERT_GE(counts.size(), 8u) << "x2, x2, x1 and the experience's x0";
+    ASSERT_GE(labels.size(), 5u) << "the title and the experience row's label";
+    for (const RECTF& c : counts) {
+        EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const RECTF& cell) { return Within(c, cell); }))
+            << "a count's glyph at " << c.left << "," << c.top << " outside every cell";
+        for (const RECTF& l : labels) {
+            EXPECT_FALSE(hud::Overlap(c, l)) << "a count's glyph at " << c.left << "," << c.top
+                                             << " over a label's at " << l.left << "," << l.top;
+        }
+    }
 }
 
 TEST_F(OverlordPanelTest, CountdownFormsAndBothStepsInTheTower)

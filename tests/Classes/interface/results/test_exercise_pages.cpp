@@ -19,7 +19,9 @@
 #include "interface/hud/MainScenePage.h"
 #include "interface/results/ExerciseFailPage.h"
 #include "interface/results/ExerciseScorePage.h"
+#include "interface/hud/HudDraw.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -150,6 +152,52 @@ TEST_F(ExercisePageTest, TipIdZeroShowsTheWinOrDefeatText)
     Json("{\"tipid\":180235}");
     OpenPage(0);
     EXPECT_EQ(m_page->TipTextID(), 180235);
+}
+
+// The glyphs of the frames drawn while it is installed (outline copies left out).
+class PageGlyphs : public vx::ui::DrawProbe {
+public:
+    PageGlyphs() { vx::ui::g_pDrawProbe = this; }
+    ~PageGlyphs() override { vx::ui::g_pDrawProbe = nullptr; }
+    void DialogBegin(vx::ui::Dialog*) override {}
+    void DialogEnd(vx::ui::Dialog*) override {}
+    void ControlBegin(vx::ui::Control*) override {}
+    void ControlEnd(vx::ui::Control*) override {}
+    void Button(vx::ui::Control*, const RECTF&, bool, bool) override {}
+    bool Glyph(unsigned int, float x, float y, float w, float h, uint32_t, bool bOutline) override
+    {
+        if (!bOutline && w > 0.0f && h > 0.0f) quads.push_back(RECTF{x, x + w, y, y + h});
+        return true;
+    }
+    void Icon(unsigned int, unsigned int, float, float, float, float, bool) override {}
+    void MissingImageSet(unsigned int) override {}
+    std::vector<RECTF> quads;
+};
+
+// The title of a won or lost duel ("演武胜利", "演武失败") stands wholly in its
+// area under the result's plate, not across the plate's edge.
+TEST_F(ExercisePageTest, TheTitleStandsInItsAreaUnderThePlate)
+{
+    const RECTF plate = hud::Rect(m_page, 1003);
+    const RECTF area = hud::Rect(m_page, 2000);
+    const RECTF rewards = hud::Rect(m_page, 1004);
+    for (int won : {1, 0}) {
+        SCOPED_TRACE(won);
+        Json("{}");
+        OpenPage(won);
+        PageGlyphs glyphs;
+        Tick(16);
+        int n = 0;
+        for (const RECTF& g : glyphs.quads) {
+            if (g.bottom <= rewards.bottom) continue;  // the buttons' captions and what lies under the page
+            ++n;
+            EXPECT_FALSE(hud::Overlap(g, plate)) << "a glyph at " << g.left << "," << g.top << " across the plate";
+            EXPECT_TRUE(g.top >= area.top && g.bottom <= area.bottom && g.left >= area.left && g.right <= area.right)
+                << "a glyph at " << g.left << "," << g.top << "-" << g.bottom << " outside the title's area";
+        }
+        EXPECT_EQ(n, 4) << "the title's four characters";
+        m_page->Close();
+    }
 }
 
 TEST_F(ExercisePageTest, AButtonRunsOnlyAGlobalFunctionOfThePlayerScript)
