@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 
 #include "game/GameManager.h"
 #include "interface/activities/LuaActivityPage.h"
@@ -87,14 +86,15 @@ CScene* TownScene()
 }
 
 // The visible controls of a shown page, but those named.
-void AddControls(int nSlot, std::initializer_list<unsigned int> skip, std::vector<std::pair<std::string, Box>>& out)
+void AddControls(int nSlot, const std::vector<unsigned int>& skip, std::vector<std::pair<std::string, Box>>& out)
 {
     vx::ui::Dialog* pPage = GameManager::GetInstance()->GetInterface()->GetPage(nSlot);
     if (!pPage || !pPage->IsVisible()) {
         return;
     }
     for (vx::ui::Control* pControl : pPage->m_listControl) {
-        if (!pControl || !pControl->IsVisible() || std::find(skip.begin(), skip.end(), pControl->GetID()) != skip.end()) {
+        const bool bSkipped = std::find(skip.begin(), skip.end(), pControl ? pControl->GetID() : 0u) != skip.end();
+        if (!pControl || !pControl->IsVisible() || bSkipped) {
             continue;
         }
         out.emplace_back(std::to_string(nSlot) + ":" + std::to_string(pControl->GetID()), Normal(pControl->m_rect));
@@ -118,11 +118,7 @@ std::vector<std::pair<std::string, Box>> TownControls()
     if (!pInfo->m_bShowCaption) {
         skip.insert(skip.end(), {7001u, 7002u, 7003u});
     }
-    for (vx::ui::Control* pControl : pInfo->m_listControl) {
-        if (pControl && pControl->IsVisible() && std::find(skip.begin(), skip.end(), pControl->GetID()) == skip.end()) {
-            out.emplace_back("20:" + std::to_string(pControl->GetID()), Normal(pControl->m_rect));
-        }
-    }
+    AddControls(kTownBarSlot, skip, out);
     for (size_t i = 0; i < pInfo->m_vHintRect.size(); ++i) {
         out.emplace_back("20:hint" + std::to_string(i), Normal(pInfo->m_vHintRect[i]));
     }
@@ -143,9 +139,9 @@ std::vector<std::pair<std::string, Box>> TownControls()
             }
         }
     }
-    AddControls(21, {}, out);
-    AddControls(22, {}, out);
-    AddControls(142, {}, out);
+    for (int nSlot : {21, 22, 142}) {
+        AddControls(nSlot, {}, out);
+    }
     // The scene information page shows its clock strip in the town.
     vx::ui::Dialog* pInfoStrip = pTable->GetPage(74);
     if (pInfoStrip && pInfoStrip->IsVisible()) {
@@ -160,7 +156,7 @@ std::vector<std::pair<std::string, Box>> TownControls()
 }
 
 // The name plates of the main player (first) and of the players and
-// monsters in view; bMain tells whether the main player's is among them.
+// monsters in view; *pMainShown tells whether the main player's is among them.
 std::vector<std::pair<std::string, Box>> Plates(CScene* pScene, CPlayer* pMain, bool* pMainShown)
 {
     std::vector<std::pair<std::string, Box>> plates;
@@ -274,8 +270,8 @@ void Watch::TownFrame()
     }
     const float x = pMain->GetPosX();
     const float y = pMain->GetPosY();
-    const bool bStill = pScene && pMain->IsArrive() && pManager->m_nStickTouchID == -1 && std::fabs(x - m_fLastX) < 0.001f &&
-                        std::fabs(y - m_fLastY) < 0.001f;
+    const bool bStill = pScene && pMain->IsArrive() && pManager->m_nStickTouchID == -1 &&
+                        std::fabs(x - m_fLastX) < 0.001f && std::fabs(y - m_fLastY) < 0.001f;
     m_fLastX = x;
     m_fLastY = y;
     m_nRestFrames = bStill ? m_nRestFrames + 1 : 0;
@@ -289,7 +285,9 @@ void Watch::TownFrame()
     m_fSpotX = x;
     m_fSpotY = y;
     char szSpot[64];
-    std::snprintf(szSpot, sizeof(szSpot), "plates town %d %.1f,%.1f", nScene, x, y);
+    // Rounded to the printed tenth first, so that no "-0.0" is printed.
+    std::snprintf(szSpot, sizeof(szSpot), "plates town %d %.1f,%.1f", nScene, std::round(x * 10.0f) / 10.0f + 0.0f,
+                  std::round(y * 10.0f) / 10.0f + 0.0f);
     Print(szSpot, TownFaults());
 }
 
