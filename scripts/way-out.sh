@@ -22,6 +22,9 @@
 #                                      a name plate under a fight control, or
 #                                      the player's own off the screen, at the
 #                                      fight's start or end
+#     plates town SCENE X,Y covered: [FAULT]...
+#                                      the same in the town, where the player
+#                                      rested on its way to or from a fight
 # An INPUT of several files joined by "+" plays them one after the other (a
 # fight's common steps, then the steps of one of its ends). Exits 1 on any
 # line but back-by (a plates line included). VEIL_BUILD_DIR names another

@@ -54,6 +54,16 @@ void FormatLine(char* out, size_t n, int nTextID, const char* pszFallback, Args.
     }
 }
 
+// The worn title's record with an icon to draw, or null.
+const CTitlePage::tagTitleInfo* WornTitle(CPlayer* pPlayer)
+{
+    CInterface* pInterface = gm::GetInterface();
+    CTitlePage* pTitlePage = pInterface ? pInterface->GetTitlePage() : nullptr;
+    const CTitlePage::tagTitleInfo* pTitle =
+        pTitlePage ? pTitlePage->GetTitleInfoByTitleOriname(pPlayer->GetCurTitle().szTitle) : nullptr;
+    return pTitle && !pTitle->strName.empty() && pTitle->nImageSetID >= 0 && pTitle->nIconID >= 0 ? pTitle : nullptr;
+}
+
 }  // namespace
 
 void CShape::Display2DContent()
@@ -307,12 +317,7 @@ void CShape::Display2DContent()
         y = ay + fh + (bOcc ? fh : 0.0f);
         // The worn title's icon where no HP bar stands.
         if (nType == TYPE_PLAYER && !bHpBarLater) {
-            CInterface* pInterface = pManager->GetInterface();
-            CTitlePage* pTitlePage = pInterface ? pInterface->GetTitlePage() : nullptr;
-            const CTitlePage::tagTitleInfo* pTitle =
-                pTitlePage ? pTitlePage->GetTitleInfoByTitleOriname(static_cast<CPlayer*>(this)->GetCurTitle().szTitle)
-                           : nullptr;
-            if (pTitle && !pTitle->strName.empty() && pTitle->nImageSetID >= 0 && pTitle->nIconID >= 0) {
+            if (const CTitlePage::tagTitleInfo* pTitle = WornTitle(static_cast<CPlayer*>(this))) {
                 const unsigned int nSet = static_cast<unsigned int>(pTitle->nImageSetID);
                 const unsigned int nIcon = static_cast<unsigned int>(pTitle->nIconID);
                 const float w = IconSize(nSet, nIcon, true) * 1.2f;
@@ -420,6 +425,19 @@ bool CShape::NamePlateBoxAt(float ax, float ay, float* pLeft, float* pRight, flo
             lines += 1.0f;
         }
         high = ay + lines * fh;
+        // The worn title's icon, drawn where no HP bar stands.
+        if (!bHpBar) {
+            if (const CTitlePage::tagTitleInfo* pTitle = WornTitle(pPlayer)) {
+                const unsigned int nSet = static_cast<unsigned int>(pTitle->nImageSetID);
+                const unsigned int nIcon = static_cast<unsigned int>(pTitle->nIconID);
+                const float w = IconSize(nSet, nIcon, true) * 1.2f;
+                const float yTitle = y + (bFight ? 0.0f : fh) - 5.0f;
+                left = std::min(left, ax - w / 2.0f);
+                right = std::max(right, ax + w / 2.0f);
+                low = std::min(low, yTitle);
+                high = std::max(high, yTitle + IconSize(nSet, nIcon, false) * 1.2f);
+            }
+        }
     } else if (m_bShowName) {
         vx::format::Format(szLine, sizeof(szLine), "%s", GetName());
         const float w = pFont->GetWidthFromString(szLine);

@@ -23,29 +23,32 @@ ACT_BLACKMARKET = 16
 -- Image set 7 holds the bar's pictures.
 local SET = 7
 
--- The first-charge icon sits below the town bar's task button, the hire icon
--- (the own role's hire-out, the hired players, the star challenge) below it,
--- then the score shop and the black market.
-local GROUP_PAGE = "simpleinfopage.xml"
-local GROUP_CONTROL = 4003
-local GROUP_SIDE = 3
+-- The first-charge and hire icons (the own role's hire-out, the hired
+-- players, the star challenge) go on the bar's first row leftwards, the score
+-- shop and the black market on its second: anchored beside the sixth icon of
+-- each row (the bar's hidden statics 1000 and 1001), clear of the town's
+-- middle, where the player's name plate stands.
+local GROUP_PAGE = "luaactivitypage.xml"
+local GROUP_ROW1 = 1000
+local GROUP_ROW2 = 1001
+local GROUP_SIDE = 0
 
 local function AddGroup(page)
-    page:PushBackActivityInfo2(ACT_FIRSTCHARGE, SET, 17, 0, 0, "OnTouchFirstCharge", "", GROUP_PAGE, GROUP_CONTROL,
+    page:PushBackActivityInfo2(ACT_FIRSTCHARGE, SET, 17, 0, 0, "OnTouchFirstCharge", "", GROUP_PAGE, GROUP_ROW1,
         GROUP_SIDE)
     page:SetShowOut(ACT_FIRSTCHARGE, true)
-    page:PushBackActivityInfo2(ACT_HIRE, SET, 29, 0, 0, "OnTouchHire", "", GROUP_PAGE, GROUP_CONTROL, GROUP_SIDE)
+    page:PushBackActivityInfo2(ACT_HIRE, SET, 29, 0, 0, "OnTouchHire", "", GROUP_PAGE, GROUP_ROW1, GROUP_SIDE)
     page:SetShowOut(ACT_HIRE, true)
-    page:PushBackActivityInfo2(ACT_SCORESHOP, SET, 30, 0, 0, "OnTouchScoreShop", "", GROUP_PAGE, GROUP_CONTROL,
+    page:PushBackActivityInfo2(ACT_SCORESHOP, SET, 30, 0, 0, "OnTouchScoreShop", "", GROUP_PAGE, GROUP_ROW2,
         GROUP_SIDE)
     page:SetShowOut(ACT_SCORESHOP, true)
-    page:PushBackActivityInfo2(ACT_BLACKMARKET, SET, 31, 0, 0, "OnTouchBlackMarket", "", GROUP_PAGE, GROUP_CONTROL,
+    page:PushBackActivityInfo2(ACT_BLACKMARKET, SET, 31, 0, 0, "OnTouchBlackMarket", "", GROUP_PAGE, GROUP_ROW2,
         GROUP_SIDE)
     page:SetShowOut(ACT_BLACKMARKET, true)
 end
 
 function Start(page)
-    -- Six icons to a row beside the first-charge icon under the town bar.
+    -- Six icons to a row, and the groups beside them.
     page:SetFunctionIconWidHid(52, 6)
     page:PushDiffScreenIconWidDistance(960 * 640, 52, 6)
     page:PushBackActivityInfo(ACT_BOUNTY, SET, 12, 0, 0, "OnTouchBounty")
@@ -73,7 +76,7 @@ function Check_AllActivitys(page)
     if player == nil then
         return
     end
-    -- The town bar may come after the bar: try its group again.
+    -- The bar joins the screen after Start: place its groups again.
     AddGroup(page)
     -- Bounty: the hunts left today on its badge; it blinks while any is left.
     local hunts = page:Functioname()

@@ -3,7 +3,8 @@
 // against devserver: the bar's icons are pictured with their counts, a tap on
 // the bounty icon and a touch of icon 3 open their pages, the VIP wing page
 // and the gift-code entry are reached the way a player reaches them; the
-// first-charge icon stands below the town bar's task button. In
+// first-charge, hire, score-shop and black-market icons go on the bar's rows
+// leftwards, clear of the town's middle. In
 // dungeon 2001 (in process, pinned clock, real Lua) the scene's own script
 // starts the countdown, hands the score values over and opens the result.
 
@@ -52,10 +53,11 @@ TEST(integration_charge, activity_bar_icons_open_their_pages)
     EXPECT_TRUE(readPng(dir.file("wing.png")).ok);
     EXPECT_TRUE(readPng(dir.file("code.png")).ok);
 
-    // The bar (540-960 x 436-596): the first row from the right: bosses, PvP,
-    // bounty, activity list, prayer, sign-in; the second row: teams, union,
-    // friends, gift, daily, draw; 52 square, 6 apart. Each icon's picture
-    // fills the middle of its square.
+    // The bar (540-960 x 432-592): the first row from the right: bosses, PvP,
+    // bounty, activity list, prayer, sign-in, then hire and first charge; the
+    // second row: teams, union, friends, gift, daily, draw, then black market
+    // and score shop; 52 square, 6 apart. Each icon's picture fills the middle
+    // of its square.
     const Png bar = readPng(dir.file("bar.png"));
     ASSERT_TRUE(bar.ok);
     struct Icon {
@@ -65,13 +67,14 @@ TEST(integration_charge, activity_bar_icons_open_their_pages)
         int r, g, b;
     };
     const Icon icons[] = {
-        {"bosses", 902, 544, 0x7a, 0x3a, 0x1a},  {"PvP", 844, 544, 0x8a, 0x2a, 0x4a},
-        {"bounty", 786, 544, 0x7a, 0x2a, 0x2a},  {"activity list", 728, 544, 0x2a, 0x6a, 0x3a},
-        {"prayer", 670, 544, 0x8a, 0x6a, 0x1a},  {"sign-in", 612, 544, 0x2a, 0x6a, 0x8a},
-        {"teams", 902, 482, 0x6a, 0x6a, 0x2a},   {"union", 844, 482, 0x4a, 0x4a, 0x8a},
-        {"friends", 786, 482, 0x2a, 0x7a, 0x6a}, {"gift", 728, 482, 0x8a, 0x3a, 0x6a},
-        {"daily", 670, 482, 0x3a, 0x6a, 0x5a},   {"draw", 612, 482, 0x5a, 0x3a, 0x8a},
-        {"first charge", 500, 534, 0x2a, 0x4a, 0x7a},
+        {"bosses", 902, 540, 0x7a, 0x3a, 0x1a},  {"PvP", 844, 540, 0x8a, 0x2a, 0x4a},
+        {"bounty", 786, 540, 0x7a, 0x2a, 0x2a},  {"activity list", 728, 540, 0x2a, 0x6a, 0x3a},
+        {"prayer", 670, 540, 0x8a, 0x6a, 0x1a},  {"sign-in", 612, 540, 0x2a, 0x6a, 0x8a},
+        {"teams", 902, 478, 0x6a, 0x6a, 0x2a},   {"union", 844, 478, 0x4a, 0x4a, 0x8a},
+        {"friends", 786, 478, 0x2a, 0x7a, 0x6a}, {"gift", 728, 478, 0x8a, 0x3a, 0x6a},
+        {"daily", 670, 478, 0x3a, 0x6a, 0x5a},   {"draw", 612, 478, 0x5a, 0x3a, 0x8a},
+        {"hire", 554, 540, 0x3a, 0x5a, 0x7a},    {"first charge", 496, 540, 0x2a, 0x4a, 0x7a},
+        {"black market", 554, 478, 0x2a, 0x2a, 0x2a}, {"score shop", 496, 478, 0x2a, 0x6a, 0x3a},
     };
     for (const Icon& i : icons) {
         EXPECT_GT(countPixels(bar, i.left + 12, i.bottom + 12, i.left + 40, i.bottom + 40, Near(i.r, i.g, i.b)), 250)
@@ -80,9 +83,9 @@ TEST(integration_charge, activity_bar_icons_open_their_pages)
     // The counts in the corners: 3 hunts on the bounty icon, 6 prayers on the
     // prayer icon, in yellow over the picture.
     const auto yellow = [](const Rgb& p) { return p.r > 200 && p.g > 130 && p.b < 80; };
-    EXPECT_GT(countPixels(bar, 818, 576, 842, 600, yellow), 15) << "bounty count";
-    EXPECT_GT(countPixels(bar, 702, 576, 726, 600, yellow), 15) << "prayer count";
-    EXPECT_EQ(countPixels(bar, 760, 576, 784, 600, yellow), 0) << "no count on the activity list";
+    EXPECT_GT(countPixels(bar, 818, 572, 842, 596, yellow), 15) << "bounty count";
+    EXPECT_GT(countPixels(bar, 702, 572, 726, 596, yellow), 15) << "prayer count";
+    EXPECT_EQ(countPixels(bar, 760, 572, 784, 596, yellow), 0) << "no count on the activity list";
 }
 
 }  // namespace

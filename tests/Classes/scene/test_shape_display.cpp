@@ -759,6 +759,34 @@ TEST_F(ActorDisplayTest, APlayersBadgeLeadsItsUnionLineAndItsTitleIconStandsAbov
     EXPECT_EQ(0, Find(kBlue).count) << "no title in use";
 }
 
+// The name plate's box, which the plate checks hold against the screen's
+// controls, takes in the worn title's icon over the name where it is drawn
+// (no HP bar), with the name and union lines.
+TEST_F(ActorDisplayTest, ThePlatesBoxHoldsTheWornTitle)
+{
+    m_pManager->m_eGameState = E_MAINLOOP;
+    CTitlePage* pTitle = m_pInterface->GetTitlePage();
+    ASSERT_NE(nullptr, pTitle);
+    SetString(39811, "Wanderer");
+    pTitle->Open();
+    pTitle->Close();
+    CPlayer* other = AddUnionPlayer();
+    std::snprintf(other->GetCurTitle().szTitle, sizeof(other->GetCurTitle().szTitle), "%s", "Wanderer");
+    const Rgba kPlum{90, 58, 106, 255};  // title: icon 71 of set 5, a plate with its name
+    for (int fight : {0, 1}) {
+        other->ShowHpBar(fight == 0);  // on a fight map without its HP bar the title is drawn too
+        DrawOn(other, fight);
+        const Box title = Find(kPlum, 20);
+        ASSERT_GT(title.count, 100) << fight;
+        float l = 0, r = 0, lo = 0, hi = 0;
+        ASSERT_TRUE(other->NamePlateBox(&l, &r, &lo, &hi));
+        EXPECT_LE(ToWindowX(l) - 1.0f, title.left) << fight;
+        EXPECT_GE(ToWindowX(r) + 1.0f, title.right) << fight;
+        EXPECT_LE(ToWindowY(lo) - 1.0f, title.bottom) << fight;
+        EXPECT_GE(ToWindowY(hi) + 1.0f, title.top) << fight << ": the box's top at " << ToWindowY(hi);
+    }
+}
+
 // ---- Name plates ----
 
 // Another player standing beside the main player (a hired mercenary on a

@@ -358,6 +358,7 @@ TEST_F(ActivityBarTest, StartAndDestroyReachTheScriptWithTheBar)
     page.Create("luaactivitypage.xml", "");
     EXPECT_EQ("1", EvalLua(page.script->GetLuaState(), "starts"));
     EXPECT_EQ("0", EvalLua(page.script->GetLuaState(), "destroys"));
+    page.vx::ui::Dialog::Destroy();  // the layout's controls, as the UI manager frees a page's
     // Without a script file the bar works and stays empty.
     UseScript("interface/nosuchbar.lua");
     ThreeIcons();
