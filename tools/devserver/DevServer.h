@@ -251,6 +251,8 @@ uint32_t roleDataVipLevel();
 // itself (roledata.cpp): a whole number of its "rolebase" ("money", "gold",
 // "exp64", ...; 0 when absent) and a role variable (0 when unset).
 long roleBase(const std::string& key);
+// The role's name ("rolebase" "rname").
+std::string roleName();
 // A whole number of another member of the role document ("arenarank", "rank").
 long roleValue(const std::string& section, const std::string& key);
 void setRoleBase(const std::string& key, long value);
@@ -294,6 +296,14 @@ void notePay(const std::string& order, const std::string& price);
 // Answers a scene-over report (1/247 sub-id 94) with the scene's settlement
 // (results.cpp); nothing outside the scenes it knows.
 void answerSceneOver(Conn* c, const Bytes& report);
+// The campaign's stages (campaign.cpp): a stage the world admits (one the
+// role has opened), whether a scene is a campaign stage, and a won stage
+// booked (its stars, the next stage opened).
+bool campaignStageOpen(uint32_t scene);
+// The role document takes the id and name of the listed role entered (accountpages.cpp).
+void enterListedRole(uint32_t roleId);
+bool isCampaignStage(uint32_t scene);
+void campaignStageWon(Conn* c, uint32_t scene);
 // A death report (1/28) in a limit-kill cave counts a kill (guardmodes.cpp).
 void limitKillDeath(Conn* c, const Bytes& report);
 

@@ -44,12 +44,14 @@ bool nameTaken(const std::string& name) {
     return g_st.roleList.find("\"name\":\"" + listedName(name) + "\"") != std::string::npos;
 }
 
-// Appends a new role of the occupation to the role list; returns its id.
+// Appends a new role of the occupation to the role list; returns its id. It
+// is listed at the level of the role document it enters with.
 uint32_t addRole(const std::string& name, int occ) {
     const std::string clean = listedName(name);
     const uint32_t id = g_st.nextRoleId++;
-    const std::string role = "{\"roleid\":" + std::to_string(id) + ",\"name\":\"" + clean +
-                             "\",\"level\":1,\"occ\":" + std::to_string(occ) + ",\"occlevel\":1,\"lastlogin\":0}";
+    const long level = roleBase("level") > 0 ? roleBase("level") : 1;
+    const std::string role = "{\"roleid\":" + std::to_string(id) + ",\"name\":\"" + clean + "\",\"level\":" +
+                             std::to_string(level) + ",\"occ\":" + std::to_string(occ) + ",\"occlevel\":1,\"lastlogin\":0}";
     const size_t close = g_st.roleList.rfind(']');
     if (close == std::string::npos) {
         g_st.roleList = "[" + role + "]";
@@ -76,6 +78,19 @@ bool deleteRole(uint32_t id) {
     }
     t.erase(begin, end - begin);
     return true;
+}
+
+// The listed name of a role id; empty when the list has no such role.
+std::string listedNameOf(uint32_t id) {
+    const std::string& t = g_st.roleList;
+    const size_t at = t.find("{\"roleid\":" + std::to_string(id) + ",");
+    if (at == std::string::npos) return "";
+    const size_t end = jsonObjectEnd(t, at);
+    const std::string key = "\"name\":\"";
+    const size_t name = t.find(key, at);
+    if (name == std::string::npos || name > end) return "";
+    const size_t close = t.find('"', name + key.size());
+    return close == std::string::npos ? "" : t.substr(name + key.size(), close - name - key.size());
 }
 
 // Recorded, then left to the other handlers.
@@ -161,4 +176,22 @@ const RegisterTopic kAccountPages(Topic{
     nullptr});
 
 }  // namespace
+
+// The one role document plays the role entered: its "rolebase" takes the
+// listed role's id and name (a created role keeps the rest of the sample:
+// occupation, level, bag, quests).
+void enterListedRole(uint32_t roleId) {
+    const std::string name = listedNameOf(roleId);
+    if (name.empty()) return;
+    std::string& t = g_st.roleData;
+    const size_t base = t.find("\"rolebase\"");
+    if (base == std::string::npos) return;
+    const std::string key = "\"rname\":\"";
+    const size_t at = t.find(key, base);
+    const size_t close = at == std::string::npos ? at : t.find('"', at + key.size());
+    if (close == std::string::npos || t.find('}', base) < at) return;
+    t.replace(at + key.size(), close - at - key.size(), name);
+    setRoleBase("roleid", roleId);
+    logLine("devserver: role %u enters as \"%s\"", roleId, name.c_str());
+}
 }  // namespace dev

@@ -21,8 +21,9 @@
 // the public script's "OnArenaResult" (1/4, "won|points|0") that fills the
 // result page. The purchase notify "s_buyarenafight" charges the hub's price
 // (10 gold, then 5 more for each bought before; 1/24) and raises ARENA_BUY and
-// ARENA_CHANCE (1/26), unless --refuse-arena-buy or the gold is short (notice
-// 10506). The five-against-one room
+// ARENA_CHANCE (1/26), unless --refuse-arena-buy, the gold is short (notice
+// 10506) or the role has bought the VIP table's "arenabuy" of its VIP level
+// (notice 180554). The five-against-one room
 // query 1/247 sub-id 305 is answered with --rooms N rooms; without it the
 // world's three sample rooms (two waiting, one fighting).
 // The rankings' arena query 1/200 (kind at 6) is answered for kinds 1 and 3
@@ -369,6 +370,14 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         ArenaVars& v = varsOf(c);
         if (g_refuseBuy) {
             logLine("devserver: arena purchase refused");
+            return true;
+        }
+        const std::map<std::string, std::string> vip = dataRow("viplist.csv", std::to_string(roleDataVipLevel()));
+        const auto allowed = vip.find("arenabuy");
+        const int most = allowed == vip.end() ? 0 : std::atoi(allowed->second.c_str());
+        if (v.bought >= most) {
+            logLine("devserver: arena purchase refused: %d of %d bought", v.bought, most);
+            queue(c, serverNotice(180554), "(no arena purchase left)");
             return true;
         }
         // The hub's price: 10 gold, then 5 more for each bought before.

@@ -9,9 +9,19 @@
 // with the role data (role.json "maps"). With --open-fights the stage 1001, the
 // first summoned boss's scene 975 and the spider cave of scene 1502 are
 // admitted, not refused (devserver.cpp's scene request).
+// The world admits a campaign stage (a row of the customs pass table in the
+// chapter of its id) that the role's record holds with 0 stars or more: one
+// the role has opened. A won stage (its scene-over report with result 0) is
+// recorded with three stars and opens the next stage of its chapter and
+// difficulty, each record sent as 1/75 and kept in "maps". --stage-record
+// SCENE=STARS sets a record at the login (-1 takes it away).
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevServer.h"
@@ -22,6 +32,73 @@ namespace {
 constexpr uint32_t kTownScene = 1000;
 bool g_sweepResult = false;
 std::vector<int> g_sweepSent;
+std::vector<std::pair<uint32_t, int>> g_stageRecords;  // --stage-record, applied at the first login
+
+// The chapter of a stage id (chapter x 1000 + difficulty x 100 + stage).
+uint32_t chapterOf(uint32_t scene) { return scene / 1000; }
+
+bool isStage(uint32_t scene) {
+    if (scene % 100 == 0 || chapterOf(scene) < 1 || chapterOf(scene) > 12) return false;
+    const std::map<std::string, std::string> row = dataRow("customspassinformation.csv", std::to_string(scene));
+    const auto chapter = row.find("INCHAPTER");
+    return chapter != row.end() && std::strtoul(chapter->second.c_str(), nullptr, 10) == chapterOf(scene);
+}
+
+// [begin, end) of the role data's record {"mapid":M,"sceneid":S,"score":N} of a stage; npos when none.
+std::pair<size_t, size_t> recordSpan(uint32_t scene) {
+    const std::string& t = g_st.roleData;
+    const size_t list = t.find("\"maps\":[");
+    if (list == std::string::npos) return {std::string::npos, std::string::npos};
+    const size_t end = t.find(']', list);
+    const std::string key = "{\"mapid\":" + std::to_string(chapterOf(scene)) + ",\"sceneid\":" + std::to_string(scene) + ",";
+    const size_t at = t.find(key, list);
+    if (at == std::string::npos || at > end) return {std::string::npos, std::string::npos};
+    return {at, t.find('}', at) + 1};
+}
+
+// The role's stars of a stage: -1 without a record (not open).
+int stageRecord(uint32_t scene) {
+    const auto span = recordSpan(scene);
+    if (span.first == std::string::npos) return -1;
+    const std::string rec = g_st.roleData.substr(span.first, span.second - span.first);
+    const size_t score = rec.find("\"score\":");
+    return score == std::string::npos ? -1 : std::atoi(rec.c_str() + score + 8);
+}
+
+// Sets the record (a negative score removes it).
+void putStageRecord(uint32_t scene, int score) {
+    std::string& t = g_st.roleData;
+    const auto span = recordSpan(scene);
+    if (span.first != std::string::npos) {
+        size_t begin = span.first, end = span.second;
+        if (end < t.size() && t[end] == ',') ++end;
+        else if (begin > 0 && t[begin - 1] == ',') --begin;
+        t.erase(begin, end - begin);
+    }
+    if (score < 0) return;
+    const size_t list = t.find("\"maps\":[");
+    const std::string rec = "{\"mapid\":" + std::to_string(chapterOf(scene)) + ",\"sceneid\":" + std::to_string(scene) +
+                            ",\"score\":" + std::to_string(score) + "}";
+    if (list == std::string::npos) {
+        const size_t open = t.find('{');
+        if (open != std::string::npos) t.insert(open + 1, "\"maps\":[" + rec + "],");
+        return;
+    }
+    const bool empty = t[list + 8] == ']';
+    t.insert(list + 8, rec + (empty ? "" : ","));
+}
+
+// Keeps the better score of a stage and tells the client (1/75).
+void saveStageRecord(Conn* c, uint32_t scene, int score) {
+    if (stageRecord(scene) >= score) return;
+    putStageRecord(scene, score);
+    Bytes b = command(1, 75, 18);
+    put32(&b, 6, chapterOf(scene));
+    put32(&b, 10, scene);
+    put32(&b, 14, static_cast<uint32_t>(score));
+    queue(c, b, "(stage record)");
+    logLine("devserver: stage %u recorded with %d stars", scene, score);
+}
 
 struct SweepEntry {
     const char* name;
@@ -91,6 +168,11 @@ bool sweepSent(const Conn* c) {
 }
 
 void event(Conn* c, WorldEvent e) {
+    static bool s_recordsSet = false;
+    if (e == WorldEvent::LoggedIn && !s_recordsSet) {
+        s_recordsSet = true;
+        for (const auto& r : g_stageRecords) putStageRecord(r.first, r.second);
+    }
     if (e == WorldEvent::SceneLoaded && g_sweepResult && c->scene == kTownScene && !sweepSent(c)) {
         queue(c,
               sweepResult(1001, 0, 2,
@@ -108,6 +190,18 @@ int option(int argc, char** argv, int i) {
         g_sweepResult = true;
         return 1;
     }
+    if (std::string(argv[i]) == "--stage-record") {
+        if (i + 1 >= argc) return -1;
+        const char* text = argv[i + 1];
+        const char* eq = std::strchr(text, '=');
+        char* end = nullptr;
+        const unsigned long scene = std::strtoul(text, &end, 10);
+        if (!eq || end != eq || scene % 100 == 0 || scene < 1000 || scene > 12999) return -1;
+        const long stars = std::strtol(eq + 1, &end, 10);
+        if (end == eq + 1 || *end || stars < -1 || stars > 3) return -1;
+        g_stageRecords.emplace_back(static_cast<uint32_t>(scene), static_cast<int>(stars));
+        return 2;
+    }
     if (std::string(argv[i]) == "--refuse-stage") {
         g_st.refuseStage = true;
         return 1;
@@ -122,7 +216,8 @@ int option(int argc, char** argv, int i) {
 const RegisterTopic kCampaign(Topic{
     "campaign", &handle, &option,
     "[--sweep-result]   a two-round sweep result of stage 1001 is sent once the town is loaded\n"
-    "  [--refuse-stage]   the campaign's stage 1001 is refused (the world admits it)\n"
+    "  [--refuse-stage]   the campaign's stage 1001 is refused (the world admits the stages the role has opened)\n"
+    "  [--stage-record SCENE=STARS]   the role's record of a campaign stage (0-3 stars: opened; -1: none)\n"
     "  [--open-fights]   the campaign's stage 1001 (with --world alone too), the first summoned boss's scene 975 and the spider cave\n"
     "      of scene 1502 are admitted, an\n"
     "      elite boss fight request moves the player to the elite boss's scene 976, the drill ground's\n"
@@ -131,4 +226,18 @@ const RegisterTopic kCampaign(Topic{
     &event});
 
 }  // namespace
+
+bool campaignStageOpen(uint32_t scene) {
+    if (!g_st.world || !isStage(scene) || (scene == 1001 && g_st.refuseStage)) return false;
+    return stageRecord(scene) >= 0;
+}
+
+bool isCampaignStage(uint32_t scene) { return isStage(scene); }
+
+void campaignStageWon(Conn* c, uint32_t scene) {
+    if (!isStage(scene)) return;
+    saveStageRecord(c, scene, 3);
+    if (isStage(scene + 1)) saveStageRecord(c, scene + 1, 0);
+}
+
 }  // namespace dev

@@ -533,6 +533,7 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         if (cmd.size() < 10) return true;
         c->roleId = get32(cmd, 6);
         logLine("devserver: enter game role %u", c->roleId);
+        enterListedRole(c->roleId);
         queue(c, roleDataCommand(), "(role data)");
         worldEvent(c, WorldEvent::EnteredGame);
         return true;
@@ -543,10 +544,10 @@ bool handleWorld(Conn* c, uint8_t param, const Bytes& cmd) {
         if (get32(cmd, 26) != 0) c->roleId = get32(cmd, 26);
         logLine("devserver: scene request %u level %u object %u line %u", scene, level, get32(cmd, 18), get32(cmd, 6));
         const bool mentorTrial = scene == 1114 && c->mentorSent;
-        // The campaign's first stage is played in the plain world too: the main
-        // line and the bounty tasks lead a new player to it.
+        // The world admits the campaign's stages the role has opened (the main
+        // line and the bounty tasks lead a new player to the first).
         const bool openFight = (g_st.openFights && (scene == 975 || scene == 1502)) ||
-                               (scene == 1001 && (g_st.openFights || g_st.world) && !g_st.refuseStage);
+                               (scene == 1001 && g_st.openFights && !g_st.refuseStage) || campaignStageOpen(scene);
         if (scene != 1000 && scene != 2001 && scene != 2002 && scene != 998 && scene != 1110 &&
             scene != 1109 && scene != 978 && scene != 960 && scene != 973 && !mentorTrial && !openFight) {
             queue(c, admission(scene, level, 0), "(refused)");

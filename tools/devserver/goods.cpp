@@ -233,6 +233,7 @@ constexpr int kPidQuality = 201;
 constexpr int kPidLevelLimit = 202;
 constexpr int kPidStar = 251;
 constexpr int kMaxCount = 9999;
+constexpr size_t kBagSlots = 256;  // the client's bag
 
 std::map<std::string, Item> g_items;
 bool g_itemsRead = false;
@@ -316,36 +317,62 @@ Bytes refreshItem(const Item& it, bool gain) {
     return r + it.json() + std::string(1, '\0');
 }
 
-// The first bag stack of the goods key, null without one.
-Item* stackOf(const std::string& orig) {
+// The most one bag item of the goods holds: the goods table's "maxcount"
+// (1 for equipment such as the shop's sword_03: each piece its own item),
+// else the count cap.
+int stackSize(const std::string& orig) {
+    const std::map<std::string, std::string> goods = tableRow("goods.csv", orig);
+    const auto most = goods.find("maxcount");
+    const int n = most == goods.end() ? 0 : std::atoi(most->second.c_str());
+    return n >= 1 && n < kMaxCount ? n : kMaxCount;
+}
+
+// The first bag stack of the goods key with room left, null without one.
+Item* stackOf(const std::string& orig, int size) {
     readSlots();
     for (const std::string& id : g_bag) {
         auto it = g_items.find(id);
-        if (it != g_items.end() && it->second.orig == orig) return &it->second;
+        // An item without a count holds one.
+        if (it != g_items.end() && it->second.orig == orig && std::max(1, it->second.get(kPidCount)) < size) {
+            return &it->second;
+        }
     }
     return nullptr;
 }
 
-// Adds n of the goods: to its stack (1/15) or as a new stack in the first free slot (1/11).
+// Adds n of the goods: onto its stacks with room (1/15), the rest as new
+// stacks of at most the stack size in the first free slots (1/11).
 void addGoods(Conn* c, const std::string& orig, int n, bool shown = true) {
-    if (Item* stack = stackOf(orig)) {
-        stack->set(kPidCount, std::min(stack->get(kPidCount) + n, kMaxCount));
-        queue(c, refreshItem(*stack, shown), "(refresh goods)");
-        return;
+    const int size = stackSize(orig);
+    while (n > 0) {
+        if (Item* stack = stackOf(orig, size)) {
+            const int held = std::max(1, stack->get(kPidCount));
+            const int put = std::min(n, size - held);
+            stack->set(kPidCount, held + put);
+            n -= put;
+            queue(c, refreshItem(*stack, shown), "(refresh goods)");
+            continue;
+        }
+        if (indexOf(g_bag, "") < 0 && g_bag.size() >= kBagSlots) {
+            logLine("devserver: bag full, %d %s not given", n, orig.c_str());
+            return;
+        }
+        Item it;
+        it.orig = orig;
+        it.uuid = "dev-" + orig + "-" + std::to_string(++g_newItems);
+        const std::map<std::string, std::string> goods = tableRow("goods.csv", orig);
+        const auto type = goods.find("goodstype");
+        const int put = std::min(n, size);
+        n -= put;
+        it.props = {{2, type == goods.end() ? 0 : std::atoi(type->second.c_str())}, {kPidCount, put}};
+        g_items[it.uuid] = it;
+        const int slot = indexOf(g_bag, "");
+        if (slot >= 0) g_bag[static_cast<size_t>(slot)] = it.uuid;
+        else g_bag.push_back(it.uuid);
+        Bytes add = command(1, 11, 11);
+        add[6] = shown ? 1 : 0;
+        queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
     }
-    Item it;
-    it.orig = orig;
-    it.uuid = "dev-" + orig + "-" + std::to_string(++g_newItems);
-    const std::map<std::string, std::string> goods = tableRow("goods.csv", orig);
-    const auto type = goods.find("goodstype");
-    it.props = {{2, type == goods.end() ? 0 : std::atoi(type->second.c_str())}, {kPidCount, n}};
-    g_items[it.uuid] = it;
-    const int slot = indexOf(g_bag, "");
-    if (slot >= 0) g_bag[static_cast<size_t>(slot)] = it.uuid;
-    else g_bag.push_back(it.uuid);
-    Bytes add = command(1, 11, 11);
-    add[6] = shown ? 1 : 0;
-    queue(c, add + it.json() + std::string(1, '\0'), "(add goods)");
 }
 
 // The amount of the goods in the bag stacks.

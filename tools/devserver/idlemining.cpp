@@ -52,7 +52,7 @@ Bytes partnerMembers(const Conn* c) {
     Bytes b = command(1, 156, 18);
     put32(&b, 6, 1);
     put32(&b, 14, 6);
-    return b + memberRecord(7101, "Bram", 5200, 40, 1) + memberRecord(c->roleId, "Aster", 3000, 20, 1) +
+    return b + memberRecord(7101, "Bram", 5200, 40, 1) + memberRecord(c->roleId, roleName(), 3000, 20, 1) +
            memberRecord(7102, "Cira", 4100, 32, 2) + memberRecord(7103, "Dara", 6100, 45, 3) +
            memberRecord(7104, "Edda", 2500, 25, 4) + memberRecord(7105, "Fenn", 3300, 28, 5);
 }

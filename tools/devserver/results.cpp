@@ -2,7 +2,7 @@
 // scene-over report of dungeon 2001 (money, experience, essence, two goods, the
 // first flagged, twelve cards of which the client shows eight; the role is
 // credited what it names just before it) and of the single fights a page
-// starts (stage 1001, the summoned and elite bosses' 975 and 976, the drill's
+// starts (the campaign's stages, the summoned and elite bosses' 975 and 976, the drill's
 // 975, the spider cave's 1502: the same figures and three stars, no goods, no
 // cards, and a tap anywhere leaves the page), and the card
 // draws: each draw request (1/77, recorded as "draw") is answered with 1/77
@@ -163,7 +163,12 @@ void answerSceneOver(Conn* c, const Bytes& report)
     if (c->scene != kDungeon) {
         // The single fights a page starts (the campaign stage, the summoned and
         // elite bosses, the drill, the spider cave) are settled without goods or cards.
-        if (std::find(std::begin(kSettledFights), std::end(kSettledFights), c->scene) == std::end(kSettledFights)) return;
+        if (std::find(std::begin(kSettledFights), std::end(kSettledFights), c->scene) == std::end(kSettledFights) &&
+            !isCampaignStage(c->scene)) {
+            return;
+        }
+        // A won campaign stage (result 0) is booked: its stars, the next stage opened.
+        if (report.size() >= 18 && get32(report, 14) == 0) campaignStageWon(c, c->scene);
         changeCurrency(c, "money", kSettledMoney, "(settlement money)");
         changeCurrency(c, "exp64", kSettledExp, "(settlement experience)");
         changeCurrency(c, "essence", kSettledEssence, "(settlement essence)");

@@ -430,6 +430,14 @@ std::string varKey(const std::string& name) {
 
 long roleBase(const std::string& key) { return roleValue("rolebase", key); }
 
+std::string roleName() {
+    const std::string& t = g_st.roleData;
+    const std::string key = "\"rname\":\"";
+    const size_t at = t.find(key, t.find("\"rolebase\"") == std::string::npos ? 0 : t.find("\"rolebase\""));
+    const size_t close = at == std::string::npos ? at : t.find('"', at + key.size());
+    return close == std::string::npos ? "" : t.substr(at + key.size(), close - at - key.size());
+}
+
 long roleValue(const std::string& section, const std::string& key) {
     const size_t base = g_st.roleData.find("\"" + section + "\"");
     const auto span = numberAt("\"" + key + "\":", base == std::string::npos ? 0 : base);

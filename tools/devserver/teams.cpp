@@ -85,7 +85,7 @@ Team sampleTeam(const Conn* c, int n) {
     Team t;
     t.id = 31;
     t.scene = kTeamStage;
-    t.members.push_back({"Aster", c->roleId, 1, 12, n < 2});
+    t.members.push_back({roleName(), c->roleId, 1, 12, n < 2});
     if (n >= 2) t.members.insert(t.members.begin(), kOthers[1]);
     if (n >= 3) t.members.insert(t.members.begin(), kOthers[0]);
     return t;
@@ -102,7 +102,7 @@ void answerTeamCommand(Conn* c, uint8_t param, const Bytes& cmd) {
         created.id = 41;
         created.scene = get32(cmd, 6);
         created.level = get32(cmd, 10);
-        created.members.push_back({"Aster", c->roleId, 1, 12, true});
+        created.members.push_back({roleName(), c->roleId, 1, 12, true});
         sendTeam(c, created);
     } else if (param == 81) {
         recordCommand(c, "team-join", cmd.substr(0, 18));

@@ -38,7 +38,7 @@ void sendNotices(Conn* c) {
     queue(c, invite, "(team invitation)");
     Bytes add = command(1, 31, 82);
     putText(&add, 6, 32, "Dorn");       // a stranger: not among the role's friends
-    putText(&add, 38, 32, "Aster");
+    putText(&add, 38, 32, roleName());
     put32(&add, 70, 7105);              // requester id
     put32(&add, 74, 1);                 // requester occupation
     put32(&add, 78, 4242);              // request key

@@ -127,7 +127,7 @@ Bytes memberRecord(uint32_t roleId, const std::string& name, uint32_t position, 
 
 // The role's own member record: its level and fight power as its role data has them.
 Bytes selfRecord(const Conn* c, uint32_t position) {
-    Bytes r = memberRecord(c->roleId, "Aster", position, static_cast<uint32_t>(roleBase("level")), true);
+    Bytes r = memberRecord(c->roleId, roleName(), position, static_cast<uint32_t>(roleBase("level")), true);
     put32(&r, 36, static_cast<uint32_t>(roleVarOf("PLAYER_POWER")));
     return r;
 }
