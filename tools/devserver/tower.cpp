@@ -219,8 +219,10 @@ bool friendListed(const std::string& name, uint32_t roleId, Listed* out) {
             const size_t at = entry.find(k);
             return at == std::string::npos ? 0L : std::strtol(entry.c_str() + at + k.size(), nullptr, 10);
         };
-        const bool named = !name.empty() && entry.find("\"name\":\"" + name + "\"") != std::string::npos;
-        if (!named && (roleId == 0 || number("roleid") != static_cast<long>(roleId))) continue;
+        // By name when the ask names one (another player may share a friend's id), else by role id.
+        const bool same = name.empty() ? roleId != 0 && number("roleid") == static_cast<long>(roleId)
+                                       : entry.find("\"name\":\"" + name + "\"") != std::string::npos;
+        if (!same) continue;
         out->level = number("level");
         out->occ = number("occ");
         out->power = number("npower");
