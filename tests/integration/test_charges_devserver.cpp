@@ -5,8 +5,9 @@
 // is sent the role as play left it (the ladder's daily reward among its
 // goods); an escort run pays what the escort page promises for its cart; the
 // tower, a campaign stage, the team copy (what its stage row says), the
-// spider cave and the mentor trial take their stamina, and one the role cannot pay for is refused and told; the summon
-// boss's reward claims are counted alike on its page and in the boss list.
+// spider cave and the mentor trial take their stamina, and one the role
+// cannot pay for is refused and told; the summon boss's reward claims are
+// counted alike on its page and in the boss list.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
