@@ -7,7 +7,8 @@
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
 // answered with a found player 1/101 (a name search without a name with its
 // refusal: the text id 199302 at 6): result 1 at 6, the purpose at 14, power
-// 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58,
+// at 18 (a friend's as the role's friend list has it, a sample player's own,
+// else 4200) and the role JSON of assets/devserver/offlinerole.json from 58,
 // with the asked role id and name in place of its own, wearing the nine pieces
 // of assets/devserver/foundworn.json (its "equip" slots and "items"). The tower's script notifies
 // ("s_starttower" with its floor, "s_continuetower" for the floor after the
