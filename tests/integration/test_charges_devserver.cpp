@@ -4,9 +4,10 @@
 // their goods put in the bag; a skill raise takes its 铜 and 灵; a new login
 // is sent the role as play left it (the ladder's daily reward among its
 // goods); an escort run pays what the escort page promises for its cart; the
-// tower, the team copy, the spider cave and the mentor trial take their
-// stamina, and one the role cannot pay for is refused and told; the summon
-// boss's reward claims are counted alike on its page and in the boss list.
+// tower, a campaign stage, the team copy (what its stage row says), the
+// spider cave and the mentor trial take their stamina, and one the role
+// cannot pay for is refused and told; the summon boss's reward claims are
+// counted alike on its page and in the boss list.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -239,6 +240,7 @@ struct StaminaCase {
 
 void Tower(integration_charges&) { SendNotifyToServer("s_starttower", "1", 1); }
 void TeamCopy(integration_charges& t) { t.AskScene(1301, 0); }
+void CampaignStage(integration_charges& t) { t.AskScene(1001, 0); }
 void SpiderCave(integration_charges& t) { t.AskScene(1502, 0); }
 void MentorTrial(integration_charges& t)
 {
@@ -249,11 +251,13 @@ void MentorTrial(integration_charges& t)
 const std::vector<std::string> kShort = {"--world", "--var", "VIT_POINT=4"};
 const StaminaCase kStamina[] = {
     {{"--world"}, &Tower, 5},
-    {{"--world"}, &TeamCopy, 5},
+    {{"--world"}, &TeamCopy, 10},
     {{"--world", "--open-fights"}, &SpiderCave, 20},
     {{"--world"}, &MentorTrial, 5},
     {kShort, &TeamCopy, 0},
     {kShort, &Tower, 0},
+    {{"--world"}, &CampaignStage, 5},
+    {kShort, &CampaignStage, 0},
 };
 
 void integration_charges::Stamina(const StaminaCase& c)
@@ -281,6 +285,8 @@ TEST_F(integration_charges, the_spider_cave_takes_its_stamina) { Stamina(kStamin
 TEST_F(integration_charges, the_mentor_trial_takes_its_stamina) { Stamina(kStamina[3]); }
 TEST_F(integration_charges, the_team_copy_is_refused_short_of_stamina) { Stamina(kStamina[4]); }
 TEST_F(integration_charges, a_tower_run_is_refused_short_of_stamina) { Stamina(kStamina[5]); }
+TEST_F(integration_charges, a_campaign_stage_takes_its_stamina) { Stamina(kStamina[6]); }
+TEST_F(integration_charges, a_campaign_stage_is_refused_short_of_stamina) { Stamina(kStamina[7]); }
 
 // The tower's stamina is the day's entry fee: going on with the run costs nothing more.
 TEST_F(integration_charges, the_towers_run_goes_on_without_another_charge)

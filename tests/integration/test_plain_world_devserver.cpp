@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <jansson.h>
+#include <zlib.h>
+
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "DevServerProcess.h"
 #include "PageTap.h"
+#include "SecondClient.h"
+#include "WireBytes.h"
 #include "WorldScenario.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "interface/activities/BountyMissionPage.h"
@@ -22,17 +28,20 @@
 #include "interface/dungeons/TeamCopyroomSelectPage.h"
 #include "interface/dungeons/WorldBossPage.h"
 #include "interface/framework/Interface.h"
+#include "interface/growth/PlayersinfoPage.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/hud/EssentialInformation.h"
 #include "interface/hud/MiniMapPage.h"
 #include "interface/hud/NpcTalkBoxPage.h"
 #include "interface/login/NewCreateRolePage.h"
+#include "interface/login/VersionUpdatePage.h"
 #include "interface/social/AddfriendPage.h"
 #include "interface/social/FriendPage.h"
 #include "interface/social/MailListPage.h"
 #include "interface/social/MyGameUnionInfoPage.h"
 #include "interface/social/MyTeamMiniPage.h"
 #include "interface/social/MyTeamPage.h"
+#include "interface/social/PopUpPage.h"
 #include "interface/social/TeamListPage.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
@@ -151,7 +160,60 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // The stage page of stage 1001 and its 挑战: the stage loaded with its two monsters.
+    ::testing::AssertionResult EnterStage()
+    {
+        m_pInterface->GetNewSceneSelectPage()->Open(1001, 0, 1, 0, 0);
+        if (!Shown(m_pInterface->GetNewSceneSelectPage())) return Missing("the stage page");
+        Tap(181, 4002);
+        if (!FramesUntil([&] {
+                CScene* s = Scene();
+                return s && s->GetSceneID() == 1001 && s->GetIsSceneLoadFinish() && s->GetMonsterByID(1) &&
+                       s->GetMonsterByID(2);
+            }, 3000))
+            return Missing("stage 1001 with its monsters");
+        return ::testing::AssertionSuccess();
+    }
+    // The player's blows bring the stage's monsters down, the key one last.
+    void KillTheMonsters()
+    {
+        for (uint32_t id : {1u, 2u}) {
+            CMonster* m = Scene()->GetMonsterByID(id);
+            if (!m || m->GetHP() == 0) continue;
+            m->SetHP(0);
+            Scene()->OnShapeDied(m, Self());
+            Frames(2);
+        }
+    }
+    // A second login of the account: the role list (1/5) and the role data (1/9) it is sent, as JSON.
+    ::testing::AssertionResult LogInAgain(json_t** list, json_t** data)
+    {
+        SecondClient again(m_pServer->gamePort());
+        if (!again.LogIn(versionupdate::GetLogicServerInfo().strToken)) return Missing("the second login");
+        const std::string roles = again.WaitFor(5);
+        if (!again.Send(WireHead(8) + WireU32(Self()->GetID()))) return Missing("the second entry");
+        const std::string role = again.WaitFor(9);
+        *list = Inflated(roles, 10, 18);
+        *data = Inflated(role, 6, 10);
+        if (!*list || !*data) return Missing("the role list and role data");
+        return ::testing::AssertionSuccess();
+    }
+
 private:
+    // The zlib block of a command (its length at lengthAt, the block from blockAt) as JSON; null when unreadable.
+    static json_t* Inflated(const std::string& cmd, size_t lengthAt, size_t blockAt)
+    {
+        if (cmd.size() < blockAt) return nullptr;
+        uint32_t zipped = 0;
+        std::memcpy(&zipped, cmd.data() + lengthAt, 4);
+        if (blockAt + zipped > cmd.size()) return nullptr;
+        std::string text(1 << 20, '\0');
+        uLongf n = text.size();
+        if (uncompress(reinterpret_cast<Bytef*>(&text[0]), &n, reinterpret_cast<const Bytef*>(cmd.data() + blockAt),
+                       zipped) != Z_OK)
+            return nullptr;
+        return json_loadb(text.data(), n, 0, nullptr);
+    }
     static CToLuaScript* NewHost(bool pagePackage, const char* file)
     {
         auto* host = new CToLuaScript(pagePackage);
@@ -330,6 +392,79 @@ const PlainCase kCases[] = {
          if (!t.Shown(t.Pages()->GetMiningPage1())) return Missing("the mining page");
          return ::testing::AssertionSuccess();
      }},
+    // 悬赏: an accepted task's 前往 leads to stage 1001; the monsters the
+    // player brings down there count for it, on the bounty list and the tracker.
+    {"a_bounty_counts_the_kills_in_its_stage",
+     [](integration_plain_world& t) {
+         CBountyMissionPage* page = t.Pages()->GetBountyMissionPage();
+         if (!t.TapIcon(kActBounty)) return Missing("the bounty icon");
+         if (!t.Shown(page)) return Missing("the bounty page");
+         if (!t.Until([&] { return t.Self()->GetHuntTasks().size() == 4u; })) return Missing("four bounty tasks");
+         t.Tap(111, 4002);
+         const taskItem* task = t.Self()->GetHuntTasks().begin()->second;
+         if (!t.Until([&] { return task->state == ETASK_RUNNING; })) return Missing("the accepted task");
+         page->Close();
+         if (!t.EnterStage()) return Missing("the task's stage");
+         t.KillTheMonsters();
+         if (!t.Until([&] { return t.Self()->GetHuntTasks().begin()->second->process == 2; }))
+             return Missing("two kills counted") << ": " << t.Self()->GetHuntTasks().begin()->second->process;
+         if (t.Self()->GetHuntTasks().begin()->second->state != ETASK_RUNNING) return Missing("the task still running");
+         return ::testing::AssertionSuccess();
+     }},
+    // A won stage's experience raises the role to level 13: the team it
+    // creates, the players nearby and a new login (its role list and role
+    // data) all show it at level 13 with the experience it holds.
+    {"a_level_risen_in_a_stage_holds_everywhere",
+     [](integration_plain_world& t) {
+         CPlayer* me = t.Self();
+         if (me->GetLevel() != 12) return Missing("the sample role at level 12");
+         if (!t.EnterStage()) return Missing("the stage");
+         t.KillTheMonsters();
+         if (!t.Until([&] { return me->GetLevel() == 13; }, 3000)) return Missing("level 13 after the stage");
+         // 组队 → a team copy's team challenge → 创建队伍: the team's only member, the role.
+         t.Pages()->GetNewSceneSelectPage()->Open(1301, 0, 1, 0, CNewSceneSelectPage::PAGEOPENFROM_TEAMCOPY);
+         t.Tap(181, 4006);
+         if (!t.Shown(t.Pages()->GetTeamListPage())) return Missing("the team list");
+         t.Tap(52, 9000);
+         CMyTeamPage* team = t.Pages()->GetMyTeamPage();
+         if (!t.Until([&] { return team->m_team.members.size() == 1u; })) return Missing("the created team");
+         if (team->m_team.members[0].nLevel != 13) return Missing("the leader at level 13");
+         json_t* list = nullptr;
+         json_t* data = nullptr;
+         const ::testing::AssertionResult again = t.LogInAgain(&list, &data);
+         const long listed = list ? json_integer_value(json_object_get(json_array_get(list, 0), "level")) : 0;
+         json_t* base = data ? json_object_get(data, "rolebase") : nullptr;
+         const long level = json_integer_value(json_object_get(base, "level"));
+         const long exp = json_integer_value(json_object_get(base, "exp64"));
+         json_decref(list);
+         json_decref(data);
+         if (!again) return again;
+         if (listed != 13) return Missing("the role list at level 13") << ": " << listed;
+         if (level != 13 || exp != static_cast<long>(me->GetExp())) return Missing("the role data at level 13 with its experience") << ": " << level << ", " << exp;
+         return ::testing::AssertionSuccess();
+     }},
+    // 好友 → a friend's row → 查看信息: the player shown is the one the friend
+    // list lists (occupation, level, fight power).
+    {"a_friends_information_is_the_friend_listed",
+     [](integration_plain_world& t) {
+         const s_friend* briar = t.Self()->GetFriend(7002);
+         if (!briar) return Missing("Briar among the friends");
+         if (!t.TapIcon(kActFriend)) return Missing("the friend icon");
+         if (!t.Shown(t.Pages()->GetFriendPage())) return Missing("the friend page");
+         t.Frames(30);
+         t.Tap(40, 4100);
+         if (!t.Shown(t.Pages()->GetPopUpPage())) return Missing("the friend's menu");
+         t.Tap(36, 1000);
+         CPlayersinfoPage* info = t.Pages()->GetPlayersinfoPage();
+         if (!t.Until([&] { return info->IsVisible() && info->GetPlayer(); })) return Missing("the information page");
+         CPlayer* shown = info->GetPlayer();
+         if (std::strcmp(shown->GetName(), "Briar") != 0) return Missing("Briar shown");
+         if (static_cast<int32_t>(shown->GetPlayerProperty().occ) != briar->occ || shown->GetLevel() != briar->level ||
+             shown->GetFightPowerValue() != briar->power)
+             return Missing("the friend as listed") << ": occupation " << shown->GetPlayerProperty().occ << ", level "
+                                                    << shown->GetLevel() << ", power " << shown->GetFightPowerValue();
+         return ::testing::AssertionSuccess();
+     }},
 };
 
 TEST_P(integration_plain_world, answers_and_shows)
@@ -339,6 +474,22 @@ TEST_P(integration_plain_world, answers_and_shows)
     ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
     ASSERT_TRUE(Enter(server)) << server.log();
     EXPECT_TRUE(GetParam().play(*this)) << server.log();
+}
+
+// The main line's task 1003 (通过副本传送进入第一章的试炼) is done once
+// the role enters chapter 1's stage 1001, its destination.
+TEST_F(integration_plain_world, the_main_task_of_a_stage_is_done_on_entering_it)
+{
+    DevServerProcess server({"--world", "--map-task"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(Enter(server)) << server.log();
+    CPlayer* me = Self();
+    ASSERT_TRUE(Until([&] { return me->GetCurMainTaskId() == 1003 && me->GetTaskState(1003) == ETASK_RUNNING; }))
+        << server.log();
+    ASSERT_TRUE(EnterStage()) << server.log();
+    EXPECT_TRUE(Until([&] { return me->GetTaskState(1003) == ETASK_FINISHED; })) << server.log();
+    EXPECT_EQ(me->GetTaskPross(1003), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, integration_plain_world, ::testing::ValuesIn(kCases),

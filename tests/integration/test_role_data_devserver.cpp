@@ -207,7 +207,9 @@ TEST_F(integration_role_data, achievement_claim_and_player_information_are_answe
     CPlayersinfoPage* info = m_pInterface->GetPlayersinfoPage();
     ASSERT_TRUE(FramesUntil([&] { return info->IsVisible(); })) << server.log();
     ASSERT_NE(info->GetPlayer(), nullptr);
-    EXPECT_EQ(info->GetPlayer()->GetVarInt("PLAYER_POWER"), 4200);
+    // Briar is the role's friend: shown at the power the friend list has him.
+    ASSERT_NE(me->GetFriend(7002), nullptr);
+    EXPECT_EQ(info->GetPlayer()->GetVarInt("PLAYER_POWER"), me->GetFriend(7002)->power);
     EXPECT_FALSE(info->GetAttributes().empty());
     info->Close();
 }

@@ -306,6 +306,8 @@ bool isCampaignStage(uint32_t scene);
 void campaignStageWon(Conn* c, uint32_t scene);
 // A death report (1/28) in a limit-kill cave counts a kill (guardmodes.cpp).
 void limitKillDeath(Conn* c, const Bytes& report);
+// A death report (1/28) in the stage of an accepted bounty task counts a kill for it (quests.cpp).
+void bountyKill(Conn* c, const Bytes& report);
 
 // The role's goods as goods.cpp keeps them, for the workshop answers: a
 // property of an item (false for an unknown item), its goods key ("" when
@@ -342,5 +344,8 @@ bool staminaRefused(Conn* c, uint32_t scene, uint32_t level);
 // The role document as devserver keeps it now: the role data with the slots
 // and items of goods.cpp (what a login is sent and "/role" answers).
 std::string roleDocument();
+// The role list (JSON) as a login is sent it: the logged-in role's entry at the
+// level its document holds (rolerecord.cpp).
+std::string roleListJson();
 
 }  // namespace dev

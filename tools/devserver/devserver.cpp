@@ -415,7 +415,7 @@ std::string deflateText(const std::string& text) {
 
 // Role list 1/5: account value at 6, block length at 10, block from 18.
 Bytes roleListCommand() {
-    const std::string z = deflateText(g_st.roleList);
+    const std::string z = deflateText(roleListJson());
     Bytes b = command(1, 5, 18);
     put32(&b, 6, 501);
     put32(&b, 10, static_cast<uint32_t>(z.size()));

@@ -118,6 +118,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd)
         recordCommand(c, name, cmd);
         if (g_fights && param == 20) nextStageOnMove(c, cmd);
         if (param == 28) limitKillDeath(c, cmd);
+        if (param == 28) bountyKill(c, cmd);
         return true;
     }
     if (param != 247) return false;

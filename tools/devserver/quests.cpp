@@ -16,11 +16,16 @@
 // loaded; a refresh (1/241) costs "C_HUNT_REFRESH" x 5 + 10 gold (the count
 // then rises by one; a refresh the gold does not cover is refused with a
 // notice), a give-up (1/242) and the accept and turn-in notifies of a bounty
-// task are answered with the changed list; "s_takevit" is recorded.
+// task are answered with the changed list; "s_takevit" is recorded. A monster
+// falling (the death report 1/28) in the stage an accepted bounty task leads
+// to (its "TDESTREGIONID") counts for it: the changed list is sent, the task
+// done (state 2) at its count. The main task whose destination is a stage is
+// done (1/94) once the role is admitted to that stage.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -153,6 +158,37 @@ void recordMainTask(int32_t task, const char* func) {
     const std::string value = "{\"taskid\":" + std::to_string(id) + ",\"taskstate\":" + std::to_string(state) +
                               ",\"taskprocess\":" + std::to_string(process) + "}";
     setMainTask(value.c_str());
+}
+
+// A whole-number column of a task's row; 0 when absent.
+long taskColumn(int32_t task, const char* column) {
+    const std::map<std::string, std::string> row = dataRow("task.csv", std::to_string(task));
+    const auto it = row.find(column);
+    return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+// The role document's main task: its id and state (0 when none).
+std::pair<int32_t, int32_t> heldMainTask() {
+    const std::string& t = g_st.roleData;
+    const size_t at = t.find("\"maintask\":{");
+    const size_t end = at == std::string::npos ? at : t.find('}', at);
+    if (end == std::string::npos) return {0, 0};
+    const std::string current = t.substr(at, end - at);
+    auto field = [&](const char* name) {
+        const size_t f = current.find(std::string("\"") + name + "\":");
+        return f == std::string::npos ? 0 : std::atoi(current.c_str() + f + std::strlen(name) + 3);
+    };
+    return {field("taskid"), field("taskstate")};
+}
+
+// A running main task whose destination is the stage the role was admitted to is done.
+void reachMainTaskStage(Conn* c) {
+    const std::pair<int32_t, int32_t> held = heldMainTask();
+    if (held.first <= 0 || held.second != 1 || c->scene == 0) return;
+    if (taskColumn(held.first, "TTYPE") != 1 || taskColumn(held.first, "TDESTREGIONID") != static_cast<long>(c->scene)) return;
+    logLine("devserver: main task %d reached its stage %u", held.first, c->scene);
+    recordMainTask(held.first, "updatequestmysel");
+    sendQuestProgress(c, held.first, 1, 2);
 }
 
 bool handleNotify(Conn* c, const Bytes& cmd) {
@@ -312,6 +348,7 @@ void event(Conn* c, WorldEvent e) {
         setCircleTasks("[{\"taskid\":1006,\"taskstate\":1,\"taskprocess\":0}]");
         if (!g_levelLine) setMainTask("{\"taskid\":1000,\"taskstate\":1,\"taskprocess\":0}");
     }
+    if (e == WorldEvent::SceneAdmitted) reachMainTaskStage(c);
     static std::set<int> s_sent;
     static std::set<int> s_bountySent;
     if (!g_bounty.empty() && e == WorldEvent::SceneLoaded && s_bountySent.insert(c->id).second) sendBounty(c);
@@ -373,4 +410,21 @@ const RegisterTopic kQuests(Topic{"quests", &handle, &option,
                                   &event});
 
 }  // namespace
+
+// A death report (1/28: the fallen object's kind at 14, 2 a monster) in the
+// stage of accepted bounty tasks counts one kill for each.
+void bountyKill(Conn* c, const Bytes& report) {
+    if (!g_st.world || report.size() < 18 || get32(report, 14) != 2 || c->scene == 0) return;
+    bool counted = false;
+    for (BountyTask& b : g_bounty) {
+        if (b.state != 1 || b.process >= b.target) continue;
+        if (taskColumn(b.id, "TDESTREGIONID") != static_cast<long>(c->scene)) continue;
+        ++b.process;
+        if (b.process >= b.target) b.state = 2;
+        logLine("devserver: bounty %d kill %d of %d", b.id, b.process, b.target);
+        counted = true;
+    }
+    if (counted) sendBounty(c);
+}
+
 }  // namespace dev

@@ -482,6 +482,28 @@ Bytes moneyChanged() {
     return b;
 }
 
+namespace {
+
+// The role's level follows its experience: it rises while the experience
+// reaches the "EXPTOTAL" of the next level in data/levelexp.csv.
+void raiseLevel() {
+    const long exp = roleBase("exp64");
+    long level = roleBase("level");
+    for (;;) {
+        const auto row = dataRow("levelexp.csv", std::to_string(level + 1));
+        const auto need = row.find("EXPTOTAL");
+        if (need == row.end() || need->second.empty()) break;
+        const long total = std::strtol(need->second.c_str(), nullptr, 10);
+        if (total <= 0 || exp < total) break;
+        ++level;
+    }
+    if (level == roleBase("level")) return;
+    logLine("devserver: role level %ld -> %ld", roleBase("level"), level);
+    setRoleBase("level", level);
+}
+
+}  // namespace
+
 bool changeCurrency(Conn* c, const std::string& key, long delta, const char* what) {
     const long now = roleBase(key);
     if (now + delta < 0 || now + delta > 0xFFFFFFFFL) {
@@ -490,6 +512,7 @@ bool changeCurrency(Conn* c, const std::string& key, long delta, const char* wha
     }
     setRoleBase(key, now + delta);
     logLine("devserver: role %s %ld -> %ld", key.c_str(), now, now + delta);
+    if (key == "exp64") raiseLevel();
     if (c) queue(c, moneyChanged(), what ? what : "(money changed)");
     return true;
 }

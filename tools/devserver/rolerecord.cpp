@@ -2,7 +2,8 @@
 // client holds at the end of a run: the HTTP side's "GET /role" answers the
 // role document with the slots and items devserver keeps now, the document a
 // login is sent (1/9). The document is made on the main loop, which owns the world
-// state; the HTTP thread waits for it.
+// state; the HTTP thread waits for it. The role list (1/5) shows the role at the
+// level its document holds.
 
 #include <chrono>
 #include <condition_variable>
@@ -64,6 +65,25 @@ std::string roleDocument() {
                       doc[doc.find_first_not_of(" \t\r\n", open + 1)] != '}';
     doc.insert(open + 1, goods + (more ? "," : ""));
     return doc;
+}
+
+// The role list with the logged-in role's entry at the level its document holds now.
+std::string roleListJson() {
+    std::string list = g_st.roleList;
+    const std::string idKey = "\"roleid\":" + std::to_string(roleBase("roleid"));
+    size_t at = list.find(idKey);
+    while (at != std::string::npos && list.find_first_of(",}", at + idKey.size()) != at + idKey.size())
+        at = list.find(idKey, at + 1);  // "roleid":7001 is not "roleid":70012
+    if (at == std::string::npos) return list;
+    const size_t next = list.find("\"roleid\":", at + idKey.size());
+    const std::string levelKey = "\"level\":";
+    const size_t level = list.find(levelKey, at);
+    if (level == std::string::npos || level > next) return list;
+    const size_t from = level + levelKey.size();
+    const size_t end = list.find_first_of(",}", from);
+    if (end == std::string::npos) return list;
+    list.replace(from, end - from, std::to_string(roleBase("level")));
+    return list;
 }
 
 std::string askRoleRecord() {

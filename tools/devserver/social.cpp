@@ -91,8 +91,8 @@ Bytes friendsNearby(const Conn* c) {
         uint32_t id, level, occ;
         const char* name;
     };
-    const std::string me = roleName();
-    const Nearby players[] = {{c->roleId, 12, 1, me.c_str()}, {7002, 15, 2, "Briar"}, {7105, 18, 1, "Dorn"},
+    const std::string self = roleNameOf(c->roleId);
+    const Nearby players[] = {{c->roleId, static_cast<uint32_t>(roleBase("level")), 1, self.c_str()}, {7002, 15, 2, "Briar"}, {7105, 18, 1, "Dorn"},
                               {7106, 9, 2, "Esk"}};
     const size_t n = sizeof(players) / sizeof(players[0]);
     Bytes b = command(1, 90, 10 + 44 * n);

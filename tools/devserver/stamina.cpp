@@ -1,13 +1,13 @@
-// devserver side of the stamina the fights cost: the team copy (scene 1301,
-// its level's "VITexpend" of data/sceneconfig.xml), the spider cave (its row's
-// "Energy" of data/spidercaves.csv) and the mentor trial (scene 1114, the
-// activity list's "energyconsumption" of data/huodong.csv row 13) take their
+// devserver side of the stamina the fights cost: a stage of the chapter maps
+// and the team copy (the stage's "SCENECONSUMPTION" of
+// data/customspassinformation.csv, the cost its detail page shows), the spider
+// cave (its row's "Energy" of data/spidercaves.csv) and the mentor trial
+// (scene 1114, the activity list's "energyconsumption" of data/huodong.csv
+// row 13) take their
 // cost from VIT_POINT (1/26) once their scene is admitted; a request for one
 // of them with less stamina than its cost is refused (1/63 instance 0) and
 // told (notice 10864). The tower charges its own runs (tower.cpp,
 // chargeStamina).
-
-#include <tinyxml2.h>
 
 #include <cstdlib>
 #include <map>
@@ -32,7 +32,6 @@ bool chargeStamina(Conn* c, long cost, const char* what) {
 
 namespace {
 
-constexpr uint32_t kTeamCopyScene = 1301;
 constexpr uint32_t kMentorScene = 1114;
 constexpr const char* kMentorActivity = "13";
 
@@ -41,31 +40,10 @@ long number(const std::map<std::string, std::string>& row, const char* column) {
     return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
 }
 
-// "VITexpend" of the scene's level (0 Easy, 1 Hard, 2 Dream) in the scene configuration; 0 when none.
-long sceneExpend(uint32_t scene, uint32_t level) {
-    static std::map<std::pair<uint32_t, uint32_t>, long> costs = [] {
-        std::map<std::pair<uint32_t, uint32_t>, long> m;
-        tinyxml2::XMLDocument doc;
-        if (doc.LoadFile((g_st.dataDir + "/../data/sceneconfig.xml").c_str()) != tinyxml2::XML_SUCCESS ||
-            !doc.RootElement())
-            return m;
-        static const char* const kLevels[3] = {"Easy", "Hard", "Dream"};
-        for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement("Scene"); e;
-             e = e->NextSiblingElement("Scene")) {
-            for (uint32_t l = 0; l < 3; ++l) {
-                if (const tinyxml2::XMLElement* level = e->FirstChildElement(kLevels[l]))
-                    m[{e->UnsignedAttribute("id"), l}] = level->IntAttribute("VITexpend");
-            }
-        }
-        return m;
-    }();
-    const auto it = costs.find({scene, level});
-    return it == costs.end() ? 0 : it->second;
-}
-
 // The stamina a scene's fight costs; 0 for one that costs none here.
-long sceneCost(uint32_t scene, uint32_t level) {
-    if (scene == kTeamCopyScene) return sceneExpend(scene, level);
+long sceneCost(uint32_t scene, uint32_t) {
+    const std::map<std::string, std::string> stage = dataRow("customspassinformation.csv", std::to_string(scene));
+    if (!stage.empty()) return number(stage, "SCENECONSUMPTION");
     if (scene == kMentorScene) return number(dataRow("huodong.csv", kMentorActivity), "energyconsumption");
     return number(dataRow("spidercaves.csv", std::to_string(scene)), "Energy");
 }

@@ -78,6 +78,11 @@ void sendTeam(Conn* c, const Team& t) {
     logLine("devserver: team %u of %zu members for scene %u level %u", t.id, t.members.size(), t.scene, t.level);
 }
 
+// The role itself as a member: its name and level as the role document holds them.
+TeamMember ownMember(const Conn* c, bool leader) {
+    return {roleNameOf(c->roleId), c->roleId, 1, static_cast<uint32_t>(roleBase("level")), leader};
+}
+
 // N members, the role among them, led by another member (the leader in the middle of the list).
 Team sampleTeam(const Conn* c, int n) {
     // Occupation 1 for all: the sample art signs only that occupation on the team panel.
@@ -85,7 +90,7 @@ Team sampleTeam(const Conn* c, int n) {
     Team t;
     t.id = 31;
     t.scene = kTeamStage;
-    t.members.push_back({roleName(), c->roleId, 1, 12, n < 2});
+    t.members.push_back(ownMember(c, n < 2));
     if (n >= 2) t.members.insert(t.members.begin(), kOthers[1]);
     if (n >= 3) t.members.insert(t.members.begin(), kOthers[0]);
     return t;
@@ -102,7 +107,7 @@ void answerTeamCommand(Conn* c, uint8_t param, const Bytes& cmd) {
         created.id = 41;
         created.scene = get32(cmd, 6);
         created.level = get32(cmd, 10);
-        created.members.push_back({roleName(), c->roleId, 1, 12, true});
+        created.members.push_back(ownMember(c, true));
         sendTeam(c, created);
     } else if (param == 81) {
         recordCommand(c, "team-join", cmd.substr(0, 18));

@@ -7,7 +7,8 @@
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
 // answered with a found player 1/101 (a name search without a name with its
 // refusal: the text id 199302 at 6): result 1 at 6, the purpose at 14, power
-// 4200 at 18 and the role JSON of assets/devserver/offlinerole.json from 58,
+// at 18 (a friend's as the role's friend list has it, a sample player's own,
+// else 4200) and the role JSON of assets/devserver/offlinerole.json from 58,
 // with the asked role id and name in place of its own, wearing the nine pieces
 // of assets/devserver/foundworn.json (its "equip" slots and "items"). The tower's script notifies
 // ("s_starttower" with its floor, "s_continuetower" for the floor after the
@@ -200,6 +201,50 @@ void answerRanking(Conn* c, const Bytes& cmd) {
     }
 }
 
+// What the role's own friend list (the role document's "friends") says of a
+// player: level, occupation and fight power; false for one not listed there.
+struct Listed {
+    long level = 0, occ = 0, power = 0;
+};
+bool friendListed(const std::string& name, uint32_t roleId, Listed* out) {
+    const std::string& t = g_st.roleData;
+    const size_t list = t.find("\"friends\":[");
+    const size_t end = list == std::string::npos ? list : t.find(']', list);
+    if (end == std::string::npos) return false;
+    for (size_t open = t.find('{', list); open != std::string::npos && open < end; open = t.find('{', open + 1)) {
+        const size_t close = t.find('}', open);
+        if (close == std::string::npos || close > end) break;
+        const std::string entry = t.substr(open, close + 1 - open);
+        auto number = [&](const char* key) {
+            const std::string k = std::string("\"") + key + "\":";
+            const size_t at = entry.find(k);
+            return at == std::string::npos ? 0L : std::strtol(entry.c_str() + at + k.size(), nullptr, 10);
+        };
+        // By name when the ask names one (another player may share a friend's id), else by role id.
+        const bool same = name.empty() ? roleId != 0 && number("roleid") == static_cast<long>(roleId)
+                                       : entry.find("\"name\":\"" + name + "\"") != std::string::npos;
+        if (!same) continue;
+        out->level = number("level");
+        out->occ = number("occ");
+        out->power = number("npower");
+        return true;
+    }
+    return false;
+}
+
+// [begin, end) of the number after key in the JSON text; npos when absent.
+std::pair<size_t, size_t> numberSpan(const std::string& json, const std::string& key) {
+    const size_t at = json.find(key);
+    if (at == std::string::npos) return {std::string::npos, std::string::npos};
+    const size_t from = at + key.size();
+    return {from, json.find_first_of(",}", from)};
+}
+
+void setNumber(std::string* json, const std::string& key, long value) {
+    const auto span = numberSpan(*json, key);
+    if (span.second != std::string::npos) json->replace(span.first, span.second - span.first, " " + std::to_string(value));
+}
+
 // The searched player: the offline role's JSON under the request's purpose,
 // as the asked player (role id and name of the request; a name a JSON text
 // cannot hold plainly keeps the offline role's).
@@ -234,17 +279,22 @@ Bytes playerFound(uint32_t purpose, uint32_t roleId, const std::string& name) {
         json.replace(items, 11, list);
         json.replace(slots, emptyEquip.size(), equip);
     }
-    // A known player is shown at his own level and power.
+    // A known player is shown at his own level, occupation and power: a
+    // friend as the role's friend list has him, another as the world's record.
     const SamplePlayer* known = samplePlayer(name);
-    if (known) {
-        const std::string levelKey = "\"level\": 15";
-        const size_t lv = json.find(levelKey);
-        if (lv != std::string::npos) json.replace(lv, levelKey.size(), "\"level\": " + std::to_string(known->level));
+    Listed listed;
+    uint32_t power = known ? known->power : 4200;
+    if (friendListed(name, roleId, &listed)) {
+        setNumber(&json, "\"level\":", listed.level);
+        if (listed.occ > 0) setNumber(&json, "\"occ\":", listed.occ);
+        power = static_cast<uint32_t>(listed.power);
+    } else if (known) {
+        setNumber(&json, "\"level\":", known->level);
     }
     Bytes b = command(1, 101, 58);
     put32(&b, 6, 1);
     put32(&b, 14, purpose);
-    put32(&b, 18, known ? known->power : 4200);
+    put32(&b, 18, power);
     return b + json + std::string(1, '\0');
 }
 
