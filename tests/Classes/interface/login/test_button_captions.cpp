@@ -33,6 +33,7 @@
 #include "platform/CCImage.h"
 #include "VeilPaths.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -484,6 +485,14 @@ TEST_F(ButtonCaptionTest, StartUpPageButtonsShowTheirCaptions)
             EXPECT_LT(s.share, 0.5f) << "over the button's own colour";
             EXPECT_NEAR(s.cx, 0.5f, 0.15f);
             EXPECT_NEAR(s.cy, 0.5f, 0.15f);
+            // A layout caption stays inside its button, a few units clear of either side.
+            if (button->GetWindowText()[0] != '\0') {
+                vx::ui::TypeFont* font = vx::ui::GetControlFont(button->m_dwFontID);
+                ASSERT_NE(font, nullptr);
+                EXPECT_LE(font->GetWidthFromString(button->GetWindowText()) * button->GetTextScale(),
+                          rc.right - rc.left - 8.0f)
+                    << button->GetWindowText();
+            }
         }
         page->EndPopup();
         page->ShowWindow(false);
