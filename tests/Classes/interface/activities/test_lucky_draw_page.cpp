@@ -123,6 +123,14 @@ TEST_F(LuckyDrawPageTest, LevelElevenLocksBothGoldPanels)
     Tick(16);
     EXPECT_EQ(1, m_page->m_nPanelState[1]) << "a locked panel does not open";
     EXPECT_EQ(1, m_page->m_nPanelState[2]);
+    // Each locked panel's lock overlay carries its sign: light strokes on a darker plate.
+    for (unsigned int id : {2037u, 2038u}) {
+        SCOPED_TRACE(id);
+        const RECTF rc = hud::Rect(m_page, id);
+        const LightStrokes lock = ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
+        EXPECT_GT(lock.count, 20) << "the lock's sign";
+        EXPECT_LT(lock.share, 0.5f);
+    }
     m_page->Close();
     m_main->SetLevel(18);
     OpenPage();
