@@ -51,6 +51,7 @@ struct CaptionEntry {
     int captionRows = 0;  // caption-rows=ROWS: the caption centred in the top rows
     int arrow = 0;        // arrow=PCT: a rising arrow PCT per cent of the height
     int bars = -1;        // bars=N: four rising bars, N of them lit
+    int alpha = 100;      // alpha=PCT: a picture that opaque
 };
 
 // A frame style line: its set, name, piece size, border and fill (none: transparent).
@@ -116,6 +117,8 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
                 e.arrow = value;
             } else if (option.compare(0, 5, "bars=") == 0) {
                 e.bars = value;
+            } else if (option.compare(0, 6, "alpha=") == 0) {
+                e.alpha = value;
             } else {
                 e.clearBottom = value;
             }
@@ -283,6 +286,7 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         if (e.clear) {
             EXPECT_EQ(picture.At(x0, y0)[3], 0) << "a transparent tile";
         } else {
+            EXPECT_NEAR(picture.At(x0, y0)[3], e.alpha * 255 / 100, 1) << "its opacity";
             EXPECT_GT(fill, e.width * shown / 2) << "the button's colour";
         }
         for (int x = 0; x < e.width && !e.clear; ++x) {
