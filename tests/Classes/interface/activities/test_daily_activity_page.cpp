@@ -362,8 +362,8 @@ TEST_F(DailyActivityPageTest, PointBarFillsUpToItsTopAndStops)
 }
 
 // Each box's label (written upwards from its control's lower edge at 0.8)
-// stays clear of every box.
-TEST_F(DailyActivityPageTest, BoxLabelsStayClearOfTheBoxes)
+// stays clear of every box, and the points text sits on its panel 3001.
+TEST_F(DailyActivityPageTest, BoxLabelsAndThePointsTextStayClearOfTheBoxes)
 {
     const float fSize = static_cast<float>(vx::ui::Manager::GetInstance()->GetTypeFont(0)->GetFontSize());
     for (int k = 0; k < 5; ++k) {
@@ -375,6 +375,10 @@ TEST_F(DailyActivityPageTest, BoxLabelsStayClearOfTheBoxes)
             EXPECT_TRUE(y1 + 2.0f <= box.top || y0 - 2.0f >= box.bottom) << "box " << j;
         }
     }
+    const RECTF panel = hud::Rect(m_page, 3001);
+    const float y0 = hud::Rect(m_page, 3200).bottom + 5.0f;
+    EXPECT_GE(y0, panel.top);
+    EXPECT_LE(y0 + 1.2f * fSize, panel.bottom);
 }
 
 TEST_F(DailyActivityPageTest, InATeamTheLeaveQuestionComesFirst)
