@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "PageTap.h"
 #include "SampleTablesOverride.h"
 #include "interface/activities/TaskPage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShopPageTest.h"
 #include "game/PageFunctions.h"
@@ -161,6 +166,20 @@ TEST_F(QuestLogTest, TitleColoursReadOnTheTitleStrip)
         const double ratio = (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
         EXPECT_GE(ratio, 3.0) << std::hex << c;
     }
+}
+
+// The tracker's progress line of a bounty task (text 11991 with the task's
+// name and two-digit figures) fits the line's detail control at its scale.
+TEST_F(QuestLogTest, TheTrackersBountyProgressFitsItsLine)
+{
+    vx::ui::TypeFont* font = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(font, nullptr);
+    vx::ui::Window* detail = m_pInterface->GetMiniMapPage()->GetControl(2004);
+    ASSERT_NE(detail, nullptr);
+    char sz[256];
+    std::snprintf(sz, sizeof(sz), vx::language::GetStringByID(11991), "悬赏任务", 10, 10);
+    EXPECT_LE(font->GetWidthFromString(sz) * detail->GetTextScale(), detail->m_rect.right - detail->m_rect.left)
+        << sz;
 }
 
 TEST_F(QuestLogTest, FinishedTasksComeFirstEachGroupByOrder)
