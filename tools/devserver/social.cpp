@@ -359,7 +359,7 @@ MailBox& mailBoxOf(Conn* c) {
     if (it != g_mailBoxes.end()) return it->second;
     MailBox& box = g_mailBoxes[c->roleId];
     if (g_mailCount == 0) {
-        box.mails = {{11, "Welcome", 1700000000, 1700086400, 0, 1},
+        box.mails = {{11, "Welcome", 1700000000, 1700000000, 0, 1},
                      {12, "Old letter", -5, -5, 1, 0},
                      {13, "Reward", 1700000000, 1700000000, 0, 2}};
         box.goods[11] = {{"gold", 50}, {"exp", 300}};
