@@ -53,6 +53,8 @@ TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
     EXPECT_EQ(me->GetMails().size(), 3u);
     EXPECT_EQ(m_pManager->GetPromptGuide()->GetMailListNoReadNumber(), 2u);
     EXPECT_EQ(mail->m_mapMail.at(11).strTitle, "Welcome");
+    // One send date: the list's and the content header's agree.
+    EXPECT_EQ(mail->m_mapMail.at(11).strSendDate, mail->m_mapMail.at(11).strSecondDate);
     EXPECT_EQ(mail->m_mapMail.at(12).strSendDate, "1970-1-1");
 
     CChatRoomPage* chat = m_pInterface->GetChatRoomPage();

@@ -119,6 +119,40 @@ TEST_F(integration_rankings, open_sends_six_requests_and_rows_show_by_rank)
     EXPECT_EQ(m_charts->m_ownRow[5].nRank, 35);
 }
 
+// The role stands in a players' list by its own value, as a server ranks it:
+// in the power list between the players above and below its power, drawn
+// with its own rank; in the money list, below all twelve, not ranked.
+TEST_F(integration_rankings, the_role_is_ranked_by_its_own_value)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(OpenCharts(server));
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    const int power = me->GetFightPowerValue();
+    ASSERT_GT(power, 3000) << "the sample role stands among the players";
+    std::vector<int> ranks;
+    std::vector<int> powers;
+    int mine = 0;
+    for (const auto& r : m_charts->m_vecShow) {
+        ranks.push_back(r.nRank);
+        powers.push_back(r.nKind3);
+        if (r.strName == me->GetName()) mine = r.nRank;
+    }
+    EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_TRUE(std::is_sorted(powers.rbegin(), powers.rend())) << "by power, the highest first";
+    ASSERT_GT(mine, 0) << "the role's own row";
+    EXPECT_EQ(m_charts->m_vecShow[static_cast<size_t>(mine - 1)].nKind3, power);
+    EXPECT_EQ(m_charts->m_ownRow[2].nRank, mine);
+    EXPECT_NE(std::string(m_charts->GetControl(1008)->GetWindowText()), vx::language::GetStringByID(10102))
+        << "not \"not ranked\"";
+    // Money: the role's is below the twelfth's.
+    EXPECT_EQ(m_charts->m_ownRow[1].nRank, 0);
+    for (const auto& r : m_charts->m_vecRows) {
+        if (r.nList == 2) EXPECT_NE(r.strName, me->GetName());
+    }
+}
+
 // A tapped row asks for that player, and the information page shows the
 // record of the player asked for: its name and role id.
 TEST_F(integration_rankings, a_tapped_row_shows_that_players_record)

@@ -29,7 +29,8 @@
 //                                     every kind of control; the colour "none"
 //                                     draws nothing (a style that must not show)
 //   image FILE W H 0xRRGGBB [CAPTION] one picture of its own (JPEG when FILE ends
-//                                     in ".jpg", else PNG)
+//                                     in ".jpg", else PNG); alpha=PCT before the
+//                                     caption: its colour that opaque (a light)
 // Each tile or picture is its colour with the caption centred on it in white over
 // a dark shadow, drawn with the given font at the size (smaller when it does not
 // fit). Base sets are read below the --base folder (the shipped assets); files
@@ -68,6 +69,7 @@ struct Tile {
     int captionRows = 0;  // > 0: the caption is centred in these top rows
     int arrow = 0;        // > 0: a rising arrow this per cent of the height
     int bars = -1;        // >= 0: four rising bars, this many lit
+    int alpha = 100;      // a picture's opacity in per cent
     int x = 0;
     int y = 0;
 };
@@ -411,6 +413,8 @@ bool ReadTile(std::istringstream& in, Tile* tile)
             tile->arrow = value;
         } else if (key == "bars" && value >= 0 && value <= 4) {
             tile->bars = value;
+        } else if (key == "alpha" && value > 0 && value <= 100) {
+            tile->alpha = value;
         } else {
             return false;
         }
@@ -621,8 +625,9 @@ int main(int argc, char** argv)
             sets.back().styles.push_back(style);
         } else if (kind == "image" && ReadTile(fields, &tile) && SafeName(tile.name)) {
             Image image(tile.width, tile.height, tile.rgb);
-            if (tile.clear) {
-                image.Fill(0, 0, tile.width, tile.height, tile.rgb, 0);
+            if (tile.clear || tile.alpha < 100) {
+                image.Fill(0, 0, tile.width, tile.height, tile.rgb,
+                           static_cast<unsigned char>(tile.clear ? 0 : tile.alpha * 255 / 100));
             }
             DrawCaption(face, size, tile.caption, &image, 0, 0, tile.width, tile.height);
             const std::string path = out + "/" + tile.name;

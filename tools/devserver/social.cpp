@@ -360,7 +360,7 @@ MailBox& mailBoxOf(Conn* c) {
     if (it != g_mailBoxes.end()) return it->second;
     MailBox& box = g_mailBoxes[c->roleId];
     if (g_mailCount == 0) {
-        box.mails = {{11, "Welcome", 1700000000, 1700086400, 0, 1},
+        box.mails = {{11, "Welcome", 1700000000, 1700000000, 0, 1},
                      {12, "Old letter", -5, -5, 1, 0},
                      {13, "Reward", 1700000000, 1700000000, 0, 2}};
         box.goods[11] = {{"gold", 50}, {"exp", 300}};
@@ -388,7 +388,7 @@ Bytes mailboxList(Conn* c) { return mailList(mailBoxOf(c).mails); }
 Bytes mailContent(const Mail& mail, const std::string& goods) {
     Bytes b = command(1, 47, 382);
     put32(&b, 6, mail.id);
-    putText(&b, 74, 288, "Dear adventurer, this is " + mail.title + ". Take good care of what comes with it.");
+    putText(&b, 74, 288, "勇士你好，这是" + mail.title + "。请收好随信附上的物品。");
     b[362] = static_cast<char>(mail.value ? 1 : 0);
     b[364] = 1;
     return mail.value ? b + goods + std::string(1, '\0') : b;

@@ -3,7 +3,7 @@
 // variables (1/26); the ranking request 1/59 (10 bytes) is recorded and
 // answered by its kind at 6: kind 6 with a tower ranking 1/61 of nine rows,
 // two of them with the same ranked value; kinds 1, 2, 3 and 5 with a players'
-// ranking 1/61 of twelve rows; kind -1 with all of them, the tower's first; the player-information request 1/101 (58 bytes: role
+// ranking 1/61 of the twelve best, the role among them by its own value; kind -1 with all of them, the tower's first; the player-information request 1/101 (58 bytes: role
 // id at 10, purpose at 14, name at 22) is recorded and, for purposes 0-2,
 // answered with a found player 1/101 (a name search without a name with its
 // refusal: the text id 199302 at 6): result 1 at 6, the purpose at 14, power
@@ -169,23 +169,48 @@ Bytes towerRanking() {
 }
 
 // The players' ranking of a kind (1 level, 2 money, 3 fighting power, 5
-// online seconds): twelve players, the role itself not ranked.
-Bytes playersRanking(uint32_t kind) {
+// online seconds): the twelve best of the sample players and the role, the
+// role placed by its own value (after the players of the same value) and
+// ranked only when it is among them; its own record says where it stands.
+Bytes playersRanking(Conn* c, uint32_t kind) {
+    struct Entry {
+        std::string name;
+        uint32_t roleId, level, value, occ;
+    };
     const std::vector<SamplePlayer>& players = samplePlayers();
-    const uint32_t n = static_cast<uint32_t>(players.size());
-    Bytes b = command(1, 61, kRankHead + kRankRecord * n);
-    put32(&b, 6, kind);
-    put32(&b, 10, n);
-    for (uint32_t i = 0; i < n; ++i) {
+    std::vector<Entry> entries;
+    for (uint32_t i = 0; i < players.size(); ++i) {
         const SamplePlayer& p = players[i];
-        const size_t at = kRankHead + kRankRecord * i;
         // Level and fight power are the players' own; money and online time are the list's.
         const uint32_t value = kind == 1   ? p.level
                                : kind == 3 ? p.power
                                : kind == 5 ? 3600 * (90 - 5 * i)
                                            : 50000 - 3000 * i;
-        putRankRow(&b, at, i + 1, 0, value, p.name, 1 + i % 4, p.roleId);
-        put32(&b, at + 8, p.level);
+        entries.push_back({p.name, p.roleId, p.level, value, 1 + i % 4});
+    }
+    const uint32_t level = static_cast<uint32_t>(roleBase("level"));
+    const long own = kind == 1   ? roleBase("level")
+                     : kind == 3 ? roleVarOf("PLAYER_POWER")
+                     : kind == 5 ? roleVarOf("Rank_Online_Time")
+                                 : roleBase("money");
+    const Entry self{roleNameOf(c->roleId), c->roleId, level, static_cast<uint32_t>(std::max(0L, own)),
+                     static_cast<uint32_t>(std::max(1L, roleBase("occ")))};
+    const auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.value < self.value; });
+    const uint32_t place = static_cast<uint32_t>(at - entries.begin());
+    entries.insert(at, self);
+    const uint32_t n = static_cast<uint32_t>(players.size());
+    entries.resize(n);
+    Bytes b = command(1, 61, kRankHead + kRankRecord * n);
+    put32(&b, 6, kind);
+    put32(&b, 10, n);
+    const uint32_t ownRank = place < n ? place + 1 : 0;
+    putRankRow(&b, 14, ownRank, 0, self.value, self.name, self.occ, self.roleId);
+    put32(&b, 22, self.level);
+    for (uint32_t i = 0; i < n; ++i) {
+        const Entry& e = entries[i];
+        const size_t pos = kRankHead + kRankRecord * i;
+        putRankRow(&b, pos, i + 1, 0, e.value, e.name, e.occ, e.roleId);
+        put32(&b, pos + 8, e.level);
     }
     return b;
 }
@@ -197,7 +222,7 @@ void answerRanking(Conn* c, const Bytes& cmd) {
     logLine("devserver: ranking kind %d asked (1/59)", kind);
     if (kind == -1 || kind == 6) queue(c, towerRanking(), "(tower ranking)");
     for (uint32_t k : {1u, 2u, 3u, 5u}) {
-        if (kind == -1 || kind == static_cast<int32_t>(k)) queue(c, playersRanking(k), "(players ranking)");
+        if (kind == -1 || kind == static_cast<int32_t>(k)) queue(c, playersRanking(c, k), "(players ranking)");
     }
 }
 

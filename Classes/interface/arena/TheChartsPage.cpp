@@ -720,7 +720,7 @@ void CTheChartsPage::Render()
         const float fMax = MaxScroll();
         m_fScroll = std::max(0.0f, std::min(fMax, m_fScroll));
         if (auto* pBar = dynamic_cast<vx::ui::Scrollbar*>(GetControl(1009))) {
-            pBar->SetPos(static_cast<int>(m_fScroll / fMax * hud::Height(hud::Rect(pBar))));
+            pBar->SetPos(static_cast<int>(m_fScroll / fMax * pBar->m_fTrackLength));
         }
     }
     const RECTF rcArea = hud::Rect(this, 3005);

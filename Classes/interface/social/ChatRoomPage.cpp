@@ -695,6 +695,12 @@ void CChatRoomPage::Close()
     }
     ShowWindow(false);
     m_fOffset = 0.0f;
+    // The emoticon picker serves this page's input line: it goes with the page.
+    CInterface* pTable = gm::GetInterface();
+    CBiaoqingPage* pFaces = pTable ? pTable->GetBiaoqingPage() : nullptr;
+    if (pFaces && pFaces->IsVisible()) {
+        pFaces->Close();
+    }
     vx::graphics::DeleteTexture(m_hBackLeft);
     vx::graphics::DeleteTexture(m_hBackRight);
 }

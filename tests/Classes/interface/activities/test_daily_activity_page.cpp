@@ -14,6 +14,8 @@
 #include "interface/items/ShopPageTest.h"
 #include "interface/activities/DailyActivityPointPage.h"
 #include "interface/activities/DailyTaskPage.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShoppingMallPage.h"
 #include "game/PageFunctions.h"
@@ -357,6 +359,26 @@ TEST_F(DailyActivityPageTest, PointBarFillsUpToItsTopAndStops)
     EXPECT_EQ(0, CountChangedPixels(empty, half)) << "half the points leave the far end empty";
     EXPECT_GT(CountChangedPixels(empty, full), 0) << "the full bar reaches it";
     EXPECT_EQ(0, CountChangedPixels(full, over)) << "more points than the maximum fill no further";
+}
+
+// Each box's label (written upwards from its control's lower edge at 0.8)
+// stays clear of every box, and the points text sits on its panel 3001.
+TEST_F(DailyActivityPageTest, BoxLabelsAndThePointsTextStayClearOfTheBoxes)
+{
+    const float fSize = static_cast<float>(vx::ui::Manager::GetInstance()->GetTypeFont(0)->GetFontSize());
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const RECTF label = hud::Rect(m_page, 4002 + 100 * static_cast<unsigned int>(k));
+        const float y0 = label.top, y1 = label.top + 0.8f * fSize;
+        for (int j = 0; j < 5; ++j) {
+            const RECTF box = hud::Rect(m_page, 4000 + 100 * static_cast<unsigned int>(j));
+            EXPECT_TRUE(y1 + 2.0f <= box.top || y0 - 2.0f >= box.bottom) << "box " << j;
+        }
+    }
+    const RECTF panel = hud::Rect(m_page, 3001);
+    const float y0 = hud::Rect(m_page, 3200).bottom + 5.0f;
+    EXPECT_GE(y0, panel.top);
+    EXPECT_LE(y0 + 1.2f * fSize, panel.bottom);
 }
 
 TEST_F(DailyActivityPageTest, InATeamTheLeaveQuestionComesFirst)

@@ -17,6 +17,8 @@
 #include "scene/Player.h"
 #include "vxUI/vxDrawProbe.h"
 #include "vxUI/vxScrollbar.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -167,6 +169,28 @@ TEST_F(GiftBagListPageTest, TheTitlePlateIsDrawnWhole)
     const float half = hud::Width(hud::Rect(m_page, 2100)) / 2.0f;
     ASSERT_EQ(probe.widths.size(), 2u);
     for (float w : probe.widths) EXPECT_FLOAT_EQ(w, half);
+    m_page->Close();
+}
+
+// Each row's decoration 3001 is the plate under the gift's name: it holds the
+// name's row band and every shown name, centred in 3002, fits on it.
+TEST_F(GiftBagListPageTest, TheRowPlateLiesUnderTheGiftName)
+{
+    OpenAt(0, 4);
+    ASSERT_TRUE(m_page->IsVisible());
+    ASSERT_FALSE(m_page->m_mapShowGifts.empty());
+    vx::ui::TypeFont* font = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(font, nullptr);
+    const RECTF plate = hud::Rect(m_page, 3001);
+    const RECTF name = hud::Rect(m_page, 3002);
+    EXPECT_LE(plate.top, name.top);
+    EXPECT_GE(plate.bottom, name.bottom);
+    const float mid = (name.left + name.right) / 2.0f;
+    for (const auto& gift : m_page->m_mapShowGifts) {
+        const float half = font->GetWidthFromString(gift.second.giftname.c_str()) / 2.0f;
+        EXPECT_LE(plate.left, mid - half) << gift.second.giftname;
+        EXPECT_GE(plate.right, mid + half) << gift.second.giftname;
+    }
     m_page->Close();
 }
 

@@ -14,6 +14,8 @@
 #include "interface/hud/HudDraw.h"
 #include "scene/Player.h"
 #include "vxTime.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
 
 namespace {
 
@@ -121,6 +123,14 @@ TEST_F(LuckyDrawPageTest, LevelElevenLocksBothGoldPanels)
     Tick(16);
     EXPECT_EQ(1, m_page->m_nPanelState[1]) << "a locked panel does not open";
     EXPECT_EQ(1, m_page->m_nPanelState[2]);
+    // Each locked panel's lock overlay carries its sign: light strokes on a darker plate.
+    for (unsigned int id : {2037u, 2038u}) {
+        SCOPED_TRACE(id);
+        const RECTF rc = hud::Rect(m_page, id);
+        const LightStrokes lock = ReadLightStrokes(rc.left, rc.top, rc.right, rc.bottom);
+        EXPECT_GT(lock.count, 20) << "the lock's sign";
+        EXPECT_LT(lock.share, 0.5f);
+    }
     m_page->Close();
     m_main->SetLevel(18);
     OpenPage();
@@ -145,6 +155,35 @@ TEST_F(LuckyDrawPageTest, FreeDrawsFollowTheServerTimers)
     Tick(30016);
     EXPECT_EQ(Text(11610), Pump(1));
     EXPECT_EQ(1, m_page->m_nFreeState[1]);
+}
+
+// Each free-draw text, its longest countdown included, fits the width of the
+// card's text controls on both faces.
+TEST_F(LuckyDrawPageTest, FreeDrawTextsFitTheirCards)
+{
+    vx::ui::TypeFont* font = vx::ui::GetControlFont(0);
+    ASSERT_NE(font, nullptr);
+    const struct {
+        const char* what;
+        int count;     // DW_FREE_MONEY_PRAY_NUM
+        int waitSecs;  // next free draw from now; 0: free now
+    } cases[] = {{"counting down", 0, 86399}, {"free now", 0, 0}, {"all used", 10, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_page->Close();
+        m_main->SaveVarInt("DW_FREE_MONEY_PRAY_NUM", c.count);
+        for (const char* v : {"DW_FREE_MONEY_PRAY_TIME", "DW_FREE_PRAY_TIME", "DW_FREE_GOLD_PRAY_TIME"}) {
+            m_main->SaveVarInt(v, static_cast<int>(kDrawTestNow + c.waitSecs));
+        }
+        OpenPage();
+        for (int kind = 0; kind < 3; ++kind) {
+            const std::string text = Pump(kind);
+            for (unsigned int id : {2015u, 2027u}) {
+                const RECTF rc = hud::Rect(m_page, id + static_cast<unsigned int>(kind));
+                EXPECT_LE(font->GetWidthFromString(text.c_str()), rc.right - rc.left) << text;
+            }
+        }
+    }
 }
 
 TEST_F(LuckyDrawPageTest, CostsComeFromTheRowOfTheLevelKey)

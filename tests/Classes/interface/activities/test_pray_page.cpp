@@ -16,6 +16,9 @@
 #include "interface/items/ShopPageTest.h"
 #include "scene/Player.h"
 #include "vxUI/vxDrawProbe.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
+#include "vxLanguage/vxLanguage.h"
 
 namespace {
 
@@ -193,6 +196,20 @@ TEST_F(PrayPageTest, ThePriceDigitStaysClearOfTheGoldIcon)
     ASSERT_GT(digitRight, 0.0f) << "the price digit in the button";
     ASSERT_GT(tailLeft, 0.0f) << "the tail in the button";
     EXPECT_GE(tailLeft - digitRight, 37.0f + 2.0f);
+}
+
+// The prayer details, drawn at 0.8 on control 2005, fit its width with the
+// widest figures a prayer row gives.
+TEST_F(PrayPageTest, ThePrayerDetailsFitTheirLine)
+{
+    vx::ui::TypeFont* font = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(font, nullptr);
+    const RECTF rc = hud::Rect(m_page, 2005);
+    char sz[256];
+    std::snprintf(sz, sizeof(sz), vx::language::GetStringByID(180508), 9, 99998);
+    EXPECT_LE(font->GetWidthFromString(sz) * 0.8f, rc.right - rc.left) << sz;
+    std::snprintf(sz, sizeof(sz), vx::language::GetStringByID(180608), 9, 9, 99998);
+    EXPECT_LE(font->GetWidthFromString(sz) * 0.8f, rc.right - rc.left) << sz;
 }
 
 TEST_F(PrayPageTest, ButtonsAnswerByPrayersLeftGoldAndVip)

@@ -2,12 +2,20 @@
 // circle and bounty tasks over a small task table, the page opened through
 // its page opener and driven by taps and drags through SDL.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PageTap.h"
 #include "SampleTablesOverride.h"
 #include "interface/activities/TaskPage.h"
+#include "interface/hud/MiniMapPage.h"
+#include "vxLanguage/vxLanguage.h"
+#include "vxUI/vxFont.h"
+#include "vxUI/vxUIManager.h"
 #include "interface/hud/HudDraw.h"
 #include "interface/items/ShopPageTest.h"
 #include "game/PageFunctions.h"
@@ -136,6 +144,42 @@ TEST_F(QuestLogTest, ADoneMainTaskShowsItsSuccessorOrItsLevel)
     Main(1001, 3);
     m_page->Refresh();
     EXPECT_TRUE(m_page->m_mapTask.empty());
+}
+
+// The title strip under a row's title: every title colour (main, bounty,
+// gift-bag task) reads on it at a contrast of 3 or more.
+TEST_F(QuestLogTest, TitleColoursReadOnTheTitleStrip)
+{
+    Main(1001, 1);
+    OpenPage();
+    ASSERT_TRUE(m_page->IsVisible());
+    const RECTF row = m_page->RowRect(0);
+    const float x = row.left + 30.0f + 4.0f;
+    const float y = row.top + m_page->m_fRowHeight * 0.6f + 16.0f;
+    const std::vector<Rgba> px = ReadDesignRect(x, y, x + 4.0f, y + 4.0f);
+    ASSERT_FALSE(px.empty());
+    const auto lin = [](double c) { c /= 255.0; return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto lum = [&](double r, double g, double b) { return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b); };
+    const double back = lum(px[0].r, px[0].g, px[0].b);
+    for (uint32_t c : {0xFFC89450u, 0xFF006699u, 0xFF00FF00u}) {
+        const double text = lum((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+        const double ratio = (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
+        EXPECT_GE(ratio, 3.0) << std::hex << c;
+    }
+}
+
+// The tracker's progress line of a bounty task (text 11991 with the task's
+// name and two-digit figures) fits the line's detail control at its scale.
+TEST_F(QuestLogTest, TheTrackersBountyProgressFitsItsLine)
+{
+    vx::ui::TypeFont* font = vx::ui::Manager::GetInstance()->GetTypeFont(0);
+    ASSERT_NE(font, nullptr);
+    vx::ui::Window* detail = m_pInterface->GetMiniMapPage()->GetControl(2004);
+    ASSERT_NE(detail, nullptr);
+    char sz[256];
+    std::snprintf(sz, sizeof(sz), vx::language::GetStringByID(11991), "悬赏任务", 10, 10);
+    EXPECT_LE(font->GetWidthFromString(sz) * detail->GetTextScale(), detail->m_rect.right - detail->m_rect.left)
+        << sz;
 }
 
 TEST_F(QuestLogTest, FinishedTasksComeFirstEachGroupByOrder)

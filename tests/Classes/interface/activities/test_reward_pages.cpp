@@ -115,6 +115,20 @@ TEST_F(RewardPagesTest, OneEntryIsCentredAtFortyFivePercentHeight)
     EXPECT_FLOAT_EQ(100.0f + 72.0f - 45.0f, CRewardPage::CountTextX(100.0f, 72.0f, 40.0f, 99999));
 }
 
+// The title's caption reads while the light turns over it, at every angle.
+TEST_F(RewardPagesTest, TheTitleReadsUnderTheTurningLight)
+{
+    m_reward->SetGoodsData(Drop("potion_hp", 5));
+    Frames(70);
+    const RECTF title = hud::Rect(m_reward, 1001);
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(m_reward->m_fLightAngle);
+        const LightStrokes s = ReadLightStrokes(title.left, title.top, title.right, title.bottom);
+        EXPECT_GT(s.count, 20) << "the title's caption";
+        Frames(12);
+    }
+}
+
 TEST_F(RewardPagesTest, EntriesBehindTheGuideOpenWhenItEnds)
 {
     m_pManager->NewGuide_SetGuideFlag(true);

@@ -675,3 +675,53 @@ TEST_F(ArenaPagesTest, TheSelectedRankingTabIsMarked)
     for (int i = 0; i < 6; ++i) EXPECT_EQ(outlined(i), i == 0) << "after the tap, tab " << i;
     charts->Close();
 }
+
+// The list's scroll bar shows where the list stands: a light thumb on the
+// dark track, at the upper end at the list's top, in the middle halfway down
+// and at the lower end at the list's end.
+TEST_F(ArenaPagesTest, TheRankingsScrollBarShowsWhereTheListStands)
+{
+    CTheChartsPage* charts = m_pInterface->GetTheChartsPage();
+    charts->Close();
+    charts->Open(2);
+    charts->TrueOpen();
+    for (int i = 0; i < 12; ++i) {
+        CTheChartsPage::_CHARTS_ row;
+        row.nRank = i + 1;
+        row.nRoleID = 9000 + i;
+        row.strName = "P" + std::to_string(i);
+        row.nKind3 = 5000 - 100 * i;
+        row.nList = 3;
+        charts->AllPlayerRefresh(row);
+    }
+    charts->GetData();
+    Tick(16);
+    ASSERT_TRUE(charts->IsVisible());
+    ASSERT_TRUE(charts->GetControl(1009)->IsVisible());
+    const RECTF bar = hud::Rect(charts, 1009);
+    const float mx = (bar.left + bar.right) / 2.0f;
+    // y grows upwards: the bar's upper end on screen is its bottom field.
+    const auto light = [&](float y0, float y1) {
+        const std::vector<Rgba> px = ReadDesignRect(mx - 2.0f, y0, mx + 2.0f, y1);
+        return std::all_of(px.begin(), px.end(), [](const Rgba& c) { return std::min({c.r, c.g, c.b}) >= 160; });
+    };
+    const auto dark = [&](float y0, float y1) {
+        const std::vector<Rgba> px = ReadDesignRect(mx - 2.0f, y0, mx + 2.0f, y1);
+        return std::all_of(px.begin(), px.end(), [](const Rgba& c) { return std::max({c.r, c.g, c.b}) <= 90; });
+    };
+    const struct {
+        float share;  // of the largest scroll
+        bool upperLight, lowerLight;
+    } cases[] = {{0.0f, true, false}, {0.5f, false, false}, {1.0f, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        charts->m_fScroll = charts->MaxScroll() * c.share;
+        Tick(16);  // the bar follows the scroll after it is drawn
+        Tick(16);
+        const float upper0 = bar.bottom - 25.0f, upper1 = bar.bottom - 8.0f;
+        const float lower0 = bar.top + 8.0f, lower1 = bar.top + 25.0f;
+        EXPECT_TRUE(c.upperLight ? light(upper0, upper1) : dark(upper0, upper1)) << "the upper end";
+        EXPECT_TRUE(c.lowerLight ? light(lower0, lower1) : dark(lower0, lower1)) << "the lower end";
+    }
+    charts->Close();
+}

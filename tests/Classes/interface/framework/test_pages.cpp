@@ -184,6 +184,29 @@ TEST_F(PageTest, RebuiltTableTakes206CallsAndHoldsEverySlotButOneHidden)
               "interface/960x640/essentialInformation.xml");
 }
 
+// A page's plain decoration plate lies behind what the page draws after it
+// (the activity list's emblem, the chat room's first tab, the mail list's
+// first row), so no empty plate stands where a title would be read.
+TEST_F(PageTest, DecorationPlatesCarryThePageEmblem)
+{
+    const struct {
+        const char* page;
+        int slot;
+        unsigned int plate, emblem;
+    } cases[] = {{"activity list", 85, 1003, 1004}, {"chat room", 31, 1001, 3000}, {"mail list", 101, 4006, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        vx::ui::Dialog* page = m_pInterface->GetPage(c.slot);
+        ASSERT_NE(page, nullptr);
+        const RECTF plate = hud::Rect(page, c.plate);
+        const RECTF emblem = hud::Rect(page, c.emblem);
+        EXPECT_LE(plate.left, emblem.left);
+        EXPECT_GE(plate.right, emblem.right);
+        EXPECT_LE(plate.top, emblem.top);
+        EXPECT_GE(plate.bottom, emblem.bottom);
+    }
+}
+
 TEST_F(PageTest, BlockingPagesStopThePlayer)
 {
     m_pInterface->GetSimpleInfoPage()->ShowWindow(true);

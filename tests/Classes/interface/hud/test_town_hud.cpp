@@ -1574,6 +1574,24 @@ TEST_F(TalkBoxTest, FiveButtonsAndEmptyLabelsKeepTheirPlace)
     Box()->Close();
 }
 
+// The close button stays clear of the option rows and the plates drawn 30
+// units wider on either side of them, and a tap on it closes the box.
+TEST_F(TalkBoxTest, CloseButtonIsClearOfTheOptionRows)
+{
+    std::vector<NpcTalkBoxPage::tagString_String> options = {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}};
+    Box()->TalkBoxEx(nullptr, 1, 2, options, "");
+    const RECTF close = Box()->GetControl(1000)->m_rect;
+    for (int i = 0; i < NpcTalkBoxPage::kOptionCount; ++i) {
+        const RECTF row = Box()->GetSelectControlRectf(i);
+        const bool apart = row.right + 30.0f <= close.left || row.left - 30.0f >= close.right ||
+                           row.bottom <= close.top || row.top >= close.bottom;
+        EXPECT_TRUE(apart) << "option " << i;
+    }
+    Tap(1000);
+    Frame(16);
+    EXPECT_FALSE(Box()->IsVisible());
+}
+
 TEST_F(TalkBoxTest, ClosingWhileTheScriptWaitsResumesItOnce)
 {
     struct Case {

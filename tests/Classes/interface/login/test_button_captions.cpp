@@ -33,6 +33,7 @@
 #include "platform/CCImage.h"
 #include "VeilPaths.h"
 #include "vxUI/vxFont.h"
+#include "vxUI/vxStatic.h"
 #include "vxUI/vxUIManager.h"
 
 namespace {
@@ -50,6 +51,7 @@ struct CaptionEntry {
     int captionRows = 0;  // caption-rows=ROWS: the caption centred in the top rows
     int arrow = 0;        // arrow=PCT: a rising arrow PCT per cent of the height
     int bars = -1;        // bars=N: four rising bars, N of them lit
+    int alpha = 100;      // alpha=PCT: a picture that opaque
 };
 
 // A frame style line: its set, name, piece size, border and fill (none: transparent).
@@ -115,6 +117,8 @@ std::vector<CaptionEntry> ReadCaptionList(std::vector<StyleEntry>* styles = null
                 e.arrow = value;
             } else if (option.compare(0, 5, "bars=") == 0) {
                 e.bars = value;
+            } else if (option.compare(0, 6, "alpha=") == 0) {
+                e.alpha = value;
             } else {
                 e.clearBottom = value;
             }
@@ -282,6 +286,7 @@ TEST_F(ButtonCaptionTest, EveryListedButtonImageCarriesItsCaptionInTheSampleFont
         if (e.clear) {
             EXPECT_EQ(picture.At(x0, y0)[3], 0) << "a transparent tile";
         } else {
+            EXPECT_NEAR(picture.At(x0, y0)[3], e.alpha * 255 / 100, 1) << "its opacity";
             EXPECT_GT(fill, e.width * shown / 2) << "the button's colour";
         }
         for (int x = 0; x < e.width && !e.clear; ++x) {
@@ -484,6 +489,14 @@ TEST_F(ButtonCaptionTest, StartUpPageButtonsShowTheirCaptions)
             EXPECT_LT(s.share, 0.5f) << "over the button's own colour";
             EXPECT_NEAR(s.cx, 0.5f, 0.15f);
             EXPECT_NEAR(s.cy, 0.5f, 0.15f);
+            // A layout caption stays inside its button, a few units clear of either side.
+            if (button->GetWindowText()[0] != '\0') {
+                vx::ui::TypeFont* font = vx::ui::GetControlFont(button->m_dwFontID);
+                ASSERT_NE(font, nullptr);
+                EXPECT_LE(font->GetWidthFromString(button->GetWindowText()) * button->GetTextScale(),
+                          rc.right - rc.left - 8.0f)
+                    << button->GetWindowText();
+            }
         }
         page->EndPopup();
         page->ShowWindow(false);

@@ -430,6 +430,13 @@ TEST_F(ChatRoomTest, TapsOnNamesAndLinks)
     m_room->BeginPopup();
     TapPage(31, 4002);
     EXPECT_FALSE(faces->IsVisible());
+    // The picker goes with the room: its close button closes both.
+    TapPage(31, 4002);
+    ASSERT_TRUE(faces->IsVisible());
+    m_room->BeginPopup();
+    TapPage(31, 5000);
+    EXPECT_FALSE(m_room->IsVisible());
+    EXPECT_FALSE(faces->IsVisible()) << "no picker left over the town";
 }
 
 // Typing in the input line: with the physical keyboard of this platform the
