@@ -1230,6 +1230,21 @@ void PageWalk::Restore()
     m_ePhase = kRestoreWait;
 }
 
+void PageWalk::QueueView(const std::vector<Target>& path, const std::vector<bool>& shown, bool Node::*pKind)
+{
+    Node child;
+    child.path = path;
+    child.nScript = m_node.nScript;
+    child.states = m_node.states;
+    child.states.resize(path.size(), m_before);
+    child.*pKind = true;
+    child.shown = shown;
+    m_queue.push_back(child);
+    if (std::getenv("VEIL_REACH_TRACE")) {
+        std::printf("reach-%s %s\n", pKind == &Node::bTab ? "tab" : "pick", path.back().Label().c_str());
+    }
+}
+
 bool PageWalk::Step(Action& action)
 {
     action = Action{};
@@ -1548,17 +1563,7 @@ bool PageWalk::Step(Action& action)
                 // The page's new view is a state of its own: checked.
                 const std::string strPage = t.nSlot ? std::to_string(t.nSlot) : t.strLayout;
                 m_checks.emplace_back(t.Label(), m_checkUnder.count(strPage) ? m_checkUnder[strPage] : std::string());
-                Node child;
-                child.path = path;
-                child.nScript = m_node.nScript;
-                child.states = m_node.states;
-                child.states.resize(path.size(), m_before);
-                child.bTab = true;
-                child.shown = shown;
-                m_queue.push_back(child);
-                if (std::getenv("VEIL_REACH_TRACE")) {
-                    std::printf("reach-tab %s\n", t.Label().c_str());
-                }
+                QueueView(path, shown, &Node::bTab);
             }
         }
         // With picks: a row or a drawn point that changed its page's controls
@@ -1573,17 +1578,7 @@ bool PageWalk::Step(Action& action)
             });
             if (pPage && bControls && m_picks[strPage] < kMaxPicks && TapWatch::Look(pPage) != m_strPickLook) {
                 ++m_picks[strPage];
-                Node child;
-                child.path = path;
-                child.nScript = m_node.nScript;
-                child.states = m_node.states;
-                child.states.resize(path.size(), m_before);
-                child.bPick = true;
-                child.shown = shown;
-                m_queue.push_back(child);
-                if (std::getenv("VEIL_REACH_TRACE")) {
-                    std::printf("reach-pick %s\n", t.Label().c_str());
-                }
+                QueueView(path, shown, &Node::bPick);
             }
         }
         m_silent.push_back(t);

@@ -195,6 +195,9 @@ private:
         bool bTab = false;    // a new view of the page the last tap was made on
         bool bPick = false;   // a row or point picked on it (see SetPicks)
     };
+    // Queues the state the last tap of path reached on its own page, walked
+    // later from the node's state: a tab's view (&Node::bTab) or a pick (&Node::bPick).
+    void QueueView(const std::vector<Target>& path, const std::vector<bool>& shown, bool Node::*pKind);
     // The taps from the town to the node's state, a script's path as one.
     static size_t Depth(const Node& node);
     void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
