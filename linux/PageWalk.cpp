@@ -127,6 +127,31 @@ vx::ui::Dialog* FindDialog(int nSlot, const std::string& strLayout)
     return nullptr;
 }
 
+// Whether page a is drawn over page b: the popup over every other page, else
+// the one nearer the front of the list.
+bool DrawnOver(const vx::ui::Dialog* a, const vx::ui::Dialog* b)
+{
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    const vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
+    if (a == pPopup || b == pPopup) {
+        return a == pPopup;
+    }
+    for (const vx::ui::Dialog* p : pUI->GetDialogList()) {
+        if (p == a || p == b) {
+            return p == a;
+        }
+    }
+    return false;
+}
+
+bool Overlap(const RECTF& a, const RECTF& b)
+{
+    return std::max(std::min(a.left, a.right), std::min(b.left, b.right)) <
+               std::min(std::max(a.left, a.right), std::max(b.left, b.right)) &&
+           std::max(std::min(a.top, a.bottom), std::min(b.top, b.bottom)) <
+               std::min(std::max(a.top, a.bottom), std::max(b.top, b.bottom));
+}
+
 bool OnScreen(float x, float y)
 {
     return x >= 0.0f && y >= 0.0f && x <= static_cast<float>(vx::graphics::GetDesignWidth()) &&
@@ -702,8 +727,17 @@ bool PageWalk::QueueChecks(const State& before, const State& now, const Target& 
             Marquee()->m_listNotify.empty()) {
             continue;  // the marquee shows only an announcement: checked with one
         }
+        // A page drawn behind the page the tap was made on, which covers it,
+        // comes into view once that page goes: checked so (CloseOverCheck).
+        const vx::ui::Dialog* pNew = FindDialog(std::atoi(strPage.c_str()), strPage);
+        const vx::ui::Dialog* pTapped = strUnder.empty() ? nullptr : FindDialog(t.nSlot, t.strLayout);
+        const bool bBehind =
+            pNew && pTapped && !DrawnOver(pNew, pTapped) && Overlap(pNew->m_rect, pTapped->m_rect);
+        if (bBehind) {
+            m_checkBehind[strPage] = strUnder;
+        }
         m_checked.insert(strPage);
-        m_checkUnder[strPage] = strPage == strUnder ? std::string() : strUnder;
+        m_checkUnder[strPage] = strPage == strUnder || bBehind ? std::string() : strUnder;
         m_checks.emplace_back(strPage, m_checkUnder[strPage]);
         Unpass(strPage);
     }
@@ -1095,11 +1129,16 @@ bool PageWalk::CloseOverCheck()
     if (!pPage || !pPage->IsVisible() || pPage == pPopup) {
         return false;  // a popup is drawn over every other page
     }
-    // What the check goes with: the town, the state the tap started from, the
-    // page it is a popup over and the pages still to check (each checked with
-    // what lies under it); the marquee is held back.
+    // What the check goes with: the town, the state the tap started from (but
+    // the page the tap was made on when it covers the page: a player closes
+    // it to meet the page), the page it is a popup over and the pages still
+    // to check (each checked with what lies under it); the marquee is held back.
     std::set<std::string> with = m_base.pages;
     with.insert(m_before.pages.begin(), m_before.pages.end());
+    const auto behind = m_checkBehind.find(m_strCheck);
+    if (behind != m_checkBehind.end() && !m_base.pages.count(behind->second)) {
+        with.erase(behind->second);
+    }
     with.insert(m_strCheckUnder);
     for (const auto& check : m_checks) {
         with.insert(check.first.substr(0, check.first.find(':')));

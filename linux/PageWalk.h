@@ -350,6 +350,8 @@ private:
     // the page each is checked over ("" for the town), the one asked for.
     std::set<std::string> m_checked;
     std::map<std::string, std::string> m_checkUnder;
+    // Pages drawn behind the page their tap was made on, which covers them: that page.
+    std::map<std::string, std::string> m_checkBehind;
     std::vector<std::pair<std::string, std::string>> m_checks;
     bool m_bCheckAsked = false;
     // The town's own pages not checked yet, queued where it stands clear.

@@ -618,6 +618,43 @@ TEST_F(integration_page_walk, a_page_that_comes_over_a_page_before_its_check_is_
     m_pInterface->HideAll();
 }
 
+TEST_F(integration_page_walk, a_page_its_tap_shows_behind_the_page_tapped_is_checked_as_that_page_goes)
+{
+    // The back key opens the system page, the front page; its 2002 shows the
+    // arena's help page behind it (as a prompt the server's answer shows
+    // under a shop): a player meets the help page once the system page is
+    // closed. It is checked so, over nothing; then the walk goes on.
+    PageWalk walk;
+    vx::ui::Dialog* system = WalkFromTown(walk, {2002});
+    CTheArenaHelpPage* help = m_pInterface->GetTheArenaHelpPage();
+    ASSERT_TRUE(system && help);
+    PageWalk::Action action;
+    AskedCheck helpCheck;
+    bool bSystemShownAtCheck = true;
+    for (long i = 0; i < 20000 && !walk.Ending() && !helpCheck.page; ++i) {
+        WalkFrame(walk);
+        walk.Step(action);
+        AskedCheck check;
+        if (check.TakeFrom(walk) && check.page == help) {
+            helpCheck = check;
+            bSystemShownAtCheck = system->IsVisible();
+        }
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);
+            vx::ui::Manager::GetInstance()->ActiveDialog(system);
+        } else if (action.bTap && system->IsVisible() && TapsSystemControl(2002, action)) {
+            help->ShowWindow(true);
+            ASSERT_TRUE(PageWalk::Current().pages.count("105"));
+        }
+    }
+    ASSERT_EQ(helpCheck.page, help) << "the help page is checked";
+    EXPECT_EQ(helpCheck.under, nullptr);
+    EXPECT_FALSE(bSystemShownAtCheck) << "the page over it was closed first";
+    help->ShowWindow(false);
+    system->Close();
+    m_pInterface->HideAll();
+}
+
 // The pages checked in passing: while the script goes on, never held.
 class integration_page_walk_passing : public integration_page_walk {
 protected:
