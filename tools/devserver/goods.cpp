@@ -326,6 +326,21 @@ Item* stackOf(const std::string& orig) {
     return nullptr;
 }
 
+// A new item of equipment (goods type 2 or 3) carries what its goods-table
+// row gives, as a server's item does: its quality (pinzhi: 201 and the
+// quality 225 that the offer and description pages read), level limit (202)
+// and occupation (203).
+void tableProperties(Item& it, const std::map<std::string, std::string>& row) {
+    const auto type = row.find("goodstype");
+    const int goodsType = type == row.end() ? 0 : std::atoi(type->second.c_str());
+    if (goodsType != 2 && goodsType != 3) return;
+    for (const auto& column : {std::make_pair(kPidQuality, "pinzhi"), std::make_pair(225, "pinzhi"),
+                               std::make_pair(kPidLevelLimit, "levellimit"), std::make_pair(203, "occ")}) {
+        const auto cell = row.find(column.second);
+        if (cell != row.end() && !cell->second.empty()) it.set(column.first, std::atoi(cell->second.c_str()));
+    }
+}
+
 // Adds n of the goods: to its stack (1/15) or as a new stack in the first free slot (1/11).
 void addGoods(Conn* c, const std::string& orig, int n, bool shown = true) {
     if (Item* stack = stackOf(orig)) {
@@ -339,6 +354,7 @@ void addGoods(Conn* c, const std::string& orig, int n, bool shown = true) {
     const std::map<std::string, std::string> goods = tableRow("goods.csv", orig);
     const auto type = goods.find("goodstype");
     it.props = {{2, type == goods.end() ? 0 : std::atoi(type->second.c_str())}, {kPidCount, n}};
+    tableProperties(it, goods);
     g_items[it.uuid] = it;
     const int slot = indexOf(g_bag, "");
     if (slot >= 0) g_bag[static_cast<size_t>(slot)] = it.uuid;
