@@ -824,8 +824,9 @@ void PageWalk::TapWatch::OnSend(void* pUser, const Cmd::t_NullCmd* pCmd, int nLe
 {
     auto* pWatch = static_cast<TapWatch*>(pUser);
     // The keep-alive, the pings and the device's id are no request of a tap's,
-    // nor is what is sent once the tap's press and release are handled.
-    if (nLen < 2 || pWatch->m_nFrames >= kTapFrames || pCmd->byCmd == 0 ||
+    // nor is what is sent once the tap's press and release are handled, nor
+    // what a page sends as it draws (its own timer: a list's timed refresh).
+    if (nLen < 2 || pWatch->m_nFrames >= kTapFrames || vx::ui::g_pRenderingDialog || pCmd->byCmd == 0 ||
         (pCmd->byCmd == Cmd::CMD_GAME && (pCmd->byParam == Cmd::MSG_PING_SERVER || pCmd->byParam == 180))) {
         return;
     }

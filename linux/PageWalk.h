@@ -85,8 +85,8 @@ public:
         // The requests the tap sent ("1/149 1/3:s_name 1/247:32", each once,
         // in order: a script notify or call with its function's name, a 1/247
         // with its sub-id; not the pings and the keep-alive), empty for none.
-        // Only those sent before the kTapFrames-th Frame are the tap's: a
-        // page's own timer may ask again while the tap settles.
+        // Only those sent before the kTapFrames-th Frame, and not while a page
+        // draws, are the tap's: a page's own timer may ask meanwhile.
         std::string Requests() const;
         // Whether anything a player sees changed since Arm.
         bool Changed() const;
