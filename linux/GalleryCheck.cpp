@@ -329,6 +329,7 @@ void GalleryCheck::Install(int nPhase)
 {
     m_nPhase = nPhase;
     m_bInPage = false;
+    m_bShown = false;
     m_pControl = nullptr;
     if (nPhase == kPhaseKeyed) {
         m_bKeyed = false;
@@ -344,6 +345,17 @@ void GalleryCheck::Install(int nPhase)
 
 bool GalleryCheck::AfterFrame()
 {
+    if (m_nPhase != 0 && m_bInPlace && !m_bShown) {
+        // A page met in passing went before its check was done.
+        vx::ui::g_pDrawProbe = nullptr;
+        std::printf("gallery-missed %d %s\n", m_nSlot, m_strShot.c_str());
+        std::fflush(stdout);
+        m_nPhase = 0;
+        m_pPage = nullptr;
+        m_pUnder = nullptr;
+        m_bMissed = true;
+        return true;
+    }
     switch (m_nPhase) {
     case kPhaseKeyed:
         ReadFrame(m_keyed);
@@ -420,8 +432,9 @@ void GalleryCheck::DialogBegin(vx::ui::Dialog* pDialog)
     m_bKeyed = true;
 }
 
-void GalleryCheck::DialogEnd(vx::ui::Dialog* /*pDialog*/)
+void GalleryCheck::DialogEnd(vx::ui::Dialog* pDialog)
 {
+    m_bShown = m_bShown || (pDialog == m_pPage && pDialog->IsVisible());
     m_bInPage = false;
 }
 

@@ -48,6 +48,15 @@ public:
     bool AfterFrame();
     // Findings printed so far, over every page.
     int FindingCount() const { return m_nFindings; }
+    // Whether the last check in place was dropped, once: its page was hidden
+    // in one of its frames (it went meanwhile), so nothing was printed or
+    // written ("gallery-missed SLOT" only).
+    bool TakeMissed()
+    {
+        const bool b = m_bMissed;
+        m_bMissed = false;
+        return b;
+    }
 
     void DialogBegin(vx::ui::Dialog* pDialog) override;
     void DialogEnd(vx::ui::Dialog* pDialog) override;
@@ -102,6 +111,8 @@ private:
     int m_nSlot = 0;
     std::string m_strShot;
     bool m_bInPage = false;
+    bool m_bShown = false;  // the page drawn visible in the phase's frame
+    bool m_bMissed = false;
     // The viewport (x, y, width, height in pixels) the page began drawing in.
     int m_nPageViewport[4] = {0, 0, 0, 0};
     vx::ui::Control* m_pControl = nullptr;

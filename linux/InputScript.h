@@ -129,6 +129,14 @@ public:
     // bInPlace: a check of the reach walk, of a page as a player meets it.
     bool TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder,
                    bool& bInPlace);
+    // The last check in place (the reach walk's) was dropped: its page went
+    // before its frames were drawn.
+    void CheckMissed()
+    {
+        if (m_bWalks) {
+            m_walk.CheckMissed();
+        }
+    }
     // Frames a check step lasts: the request and the two checked frames.
     static constexpr long kCheckFrames = 3;
 

@@ -16,8 +16,10 @@
 #include "interface/activities/XunBaoMainPage.h"
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
+#include "interface/dungeons/WujinshilianwaitingPage.h"
 #include "interface/generals/PartnerSystemPage.h"
 #include "interface/hud/PublicNotifyPage.h"
+#include "interface/hud/WaitingEnterScenePage.h"
 #include "net/ClientConnect.h"
 #include "net/Command.h"
 #include "net/MsgReader.h"
@@ -71,6 +73,28 @@ std::string LayoutName(const vx::ui::Dialog* pDialog)
     return n == std::string::npos ? s : s.substr(n + 1);
 }
 
+// A loading page: it goes by itself once what it waits for is loaded.
+bool IsLoading(const vx::ui::Dialog* pDialog)
+{
+    return dynamic_cast<const CWaitingEnterScenePage*>(pDialog) ||
+           dynamic_cast<const CWujinshilianwaitingPage*>(pDialog);
+}
+
+// The picture of a check: reach<page>, a tab's view ("SLOT:ID") reach<page>-<control>.
+std::string CheckName(const std::string& strCheck)
+{
+    const size_t nColon = strCheck.find(':');
+    const std::string strPage = strCheck.substr(0, nColon);
+    std::string strName = "reach" + (std::atoi(strPage.c_str()) ? strPage : strPage.substr(0, strPage.rfind('.')));
+    if (nColon != std::string::npos) {
+        strName += "-" + strCheck.substr(nColon + 1);
+    }
+    for (char& c : strName) {
+        c = std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+    }
+    return strName;
+}
+
 // The slot of a page-table page, 0 for another dialog.
 int SlotOf(const vx::ui::Dialog* pDialog)
 {
@@ -101,6 +125,31 @@ vx::ui::Dialog* FindDialog(int nSlot, const std::string& strLayout)
         }
     }
     return nullptr;
+}
+
+// Whether page a is drawn over page b: the popup over every other page, else
+// the one nearer the front of the list.
+bool DrawnOver(const vx::ui::Dialog* a, const vx::ui::Dialog* b)
+{
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    const vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
+    if (a == pPopup || b == pPopup) {
+        return a == pPopup;
+    }
+    for (const vx::ui::Dialog* p : pUI->GetDialogList()) {
+        if (p == a || p == b) {
+            return p == a;
+        }
+    }
+    return false;
+}
+
+bool Overlap(const RECTF& a, const RECTF& b)
+{
+    return std::max(std::min(a.left, a.right), std::min(b.left, b.right)) <
+               std::min(std::max(a.left, a.right), std::max(b.left, b.right)) &&
+           std::max(std::min(a.top, a.bottom), std::min(b.top, b.bottom)) <
+               std::min(std::max(a.top, a.bottom), std::max(b.top, b.bottom));
 }
 
 bool OnScreen(float x, float y)
@@ -542,11 +591,13 @@ void PageWalk::Observe(const std::string& strPath)
             // A page the script's taps open once in the town (or in a fight
             // they lead to; not the town's pushes on arrival) is checked as
             // it stands, over the page of the last tap when that still shows.
-            // The login's pages are not: a wait for a passing state (the
-            // loading) would miss it while the script waits.
-            const bool bEmptyMarquee = Marquee() && FindDialog(std::atoi(strPage.c_str()), strPage) == Marquee() &&
-                                       Marquee()->m_listNotify.empty();
-            if (bTapped && !m_checked.count(strPage) && !bEmptyMarquee) {
+            // The login's pages and the loading pages are checked in passing:
+            // the script waits for states that pass (the loading).
+            vx::ui::Dialog* pNew = FindDialog(std::atoi(strPage.c_str()), strPage);
+            const bool bEmptyMarquee = Marquee() && pNew == Marquee() && Marquee()->m_listNotify.empty();
+            const bool bPassing =
+                (!m_bTownSeen && now.nGameState != E_WAITINGENTERSCENE) || (pNew && IsLoading(pNew));
+            if ((bTapped || bPassing) && !m_checked.count(strPage) && !bEmptyMarquee) {
                 std::string strUnder;
                 if (!m_scriptTaps.empty()) {
                     const Target& t = m_scriptTaps.back();
@@ -556,9 +607,14 @@ void PageWalk::Observe(const std::string& strPath)
                         strUnder = strTapped;
                     }
                 }
+                if (bPassing) {
+                    QueuePassing(strPage, strUnder);
+                    continue;
+                }
                 m_checked.insert(strPage);
                 m_checkUnder[strPage] = strUnder;
                 m_checks.emplace_back(strPage, strUnder);
+                Unpass(strPage);
             }
         }
     }
@@ -671,9 +727,19 @@ bool PageWalk::QueueChecks(const State& before, const State& now, const Target& 
             Marquee()->m_listNotify.empty()) {
             continue;  // the marquee shows only an announcement: checked with one
         }
+        // A page drawn behind the page the tap was made on, which covers it,
+        // comes into view once that page goes: checked so (CloseOverCheck).
+        const vx::ui::Dialog* pNew = FindDialog(std::atoi(strPage.c_str()), strPage);
+        const vx::ui::Dialog* pTapped = strUnder.empty() ? nullptr : FindDialog(t.nSlot, t.strLayout);
+        const bool bBehind =
+            pNew && pTapped && !DrawnOver(pNew, pTapped) && Overlap(pNew->m_rect, pTapped->m_rect);
+        if (bBehind) {
+            m_checkBehind[strPage] = strUnder;
+        }
         m_checked.insert(strPage);
-        m_checkUnder[strPage] = strPage == strUnder ? std::string() : strUnder;
+        m_checkUnder[strPage] = strPage == strUnder || bBehind ? std::string() : strUnder;
         m_checks.emplace_back(strPage, m_checkUnder[strPage]);
+        Unpass(strPage);
     }
     return !m_checks.empty();
 }
@@ -758,8 +824,9 @@ void PageWalk::TapWatch::OnSend(void* pUser, const Cmd::t_NullCmd* pCmd, int nLe
 {
     auto* pWatch = static_cast<TapWatch*>(pUser);
     // The keep-alive, the pings and the device's id are no request of a tap's,
-    // nor is what is sent once the tap's press and release are handled.
-    if (nLen < 2 || pWatch->m_nFrames >= kTapFrames || pCmd->byCmd == 0 ||
+    // nor is what is sent once the tap's press and release are handled, nor
+    // what a page sends as it draws (its own timer: a list's timed refresh).
+    if (nLen < 2 || pWatch->m_nFrames >= kTapFrames || vx::ui::g_pRenderingDialog || pCmd->byCmd == 0 ||
         (pCmd->byCmd == Cmd::CMD_GAME && (pCmd->byParam == Cmd::MSG_PING_SERVER || pCmd->byParam == 180))) {
         return;
     }
@@ -900,13 +967,16 @@ bool PageWalk::QueueTownChecks()
         m_checked.insert(strPage);
         m_checkUnder[strPage] = std::string();
         m_checks.emplace_back(strPage, std::string());
+        Unpass(strPage);
     }
     return !m_checks.empty();
 }
 
 void PageWalk::NextCheck()
 {
-    ReleaseNotices();
+    if (m_nPassingBusy == 0) {
+        ReleaseNotices();
+    }
     while (!m_checks.empty()) {
         const auto check = m_checks.front();
         m_checks.erase(m_checks.begin());
@@ -915,8 +985,13 @@ void PageWalk::NextCheck()
         const std::string strPage = check.first.substr(0, nColon);
         vx::ui::Dialog* pPage = FindDialog(std::atoi(strPage.c_str()), strPage);
         if (!pPage || !pPage->IsVisible()) {
+            // Gone before its check: checked in passing when it shows again
+            // (or, for one the script opened, by the walk's own taps).
             if (m_eAfterCheck == kStart) {
-                m_checked.erase(check.first);  // gone before the script's check: the walk's own, later
+                m_checked.erase(check.first);
+            }
+            if (nColon == std::string::npos) {
+                QueuePassing(check.first, check.second);
             }
             continue;
         }
@@ -947,6 +1022,9 @@ void PageWalk::NextCheck()
 
 bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder)
 {
+    if (TakePassing(pPage, nSlot, strName, pUnder)) {
+        return true;
+    }
     if (m_ePhase != kCheck || m_bCheckAsked || m_nFrames < kCheckDelay) {
         return false;
     }
@@ -959,6 +1037,9 @@ bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strNam
         if (m_eAfterCheck == kStart) {
             m_checked.erase(m_strCheck);
         }
+        if (nColon == std::string::npos) {
+            QueuePassing(m_strCheck, m_strCheckUnder);
+        }
         return false;  // it closed itself meanwhile
     }
     HoldNotices(pPage);
@@ -968,15 +1049,76 @@ bool PageWalk::TakeCheck(vx::ui::Dialog*& pPage, int& nSlot, std::string& strNam
         vx::ui::Dialog* p = FindDialog(nUnder, m_strCheckUnder);
         pUnder = p && p->IsVisible() ? p : nullptr;
     }
-    // The picture: reach<page>, a tab's view reach<page>-<control>.
-    strName = "reach" + (nSlot ? strPage : strPage.substr(0, strPage.rfind('.')));
-    if (nColon != std::string::npos) {
-        strName += "-" + m_strCheck.substr(nColon + 1);
-    }
-    for (char& c : strName) {
-        c = std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
-    }
+    strName = CheckName(m_strCheck);
+    m_strAsked = nColon == std::string::npos ? m_strCheck : std::string();
+    m_strAskedUnder = m_strCheckUnder;
     return pPage != nullptr;
+}
+
+void PageWalk::QueuePassing(const std::string& strPage, const std::string& strUnder)
+{
+    for (const Passing& p : m_passing) {
+        if (p.strPage == strPage) {
+            return;
+        }
+    }
+    m_passing.push_back(Passing{strPage, strUnder, 0});
+}
+
+void PageWalk::Unpass(const std::string& strPage)
+{
+    m_passing.erase(std::remove_if(m_passing.begin(), m_passing.end(),
+                                   [&](const Passing& p) { return p.strPage == strPage; }),
+                    m_passing.end());
+}
+
+void PageWalk::CheckMissed()
+{
+    if (!m_strAsked.empty()) {
+        m_checked.erase(m_strAsked);
+        QueuePassing(m_strAsked, m_strAskedUnder);
+        m_strAsked.clear();
+    }
+}
+
+bool PageWalk::TakePassing(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder)
+{
+    if (m_nPassingBusy > 0 && --m_nPassingBusy == 0) {
+        ReleaseNotices();
+    }
+    Passing* pDue = nullptr;
+    for (Passing& p : m_passing) {
+        const vx::ui::Dialog* pShown = FindDialog(std::atoi(p.strPage.c_str()), p.strPage);
+        p.nShown = pShown && pShown->IsVisible() ? p.nShown + 1 : 0;
+        if (!pDue && p.nShown >= kPassingDelay) {
+            pDue = &p;
+        }
+    }
+    // Not while another check is asked for or under way: a held one's may
+    // wait while its page comes to rest, if this one is done by then.
+    const bool bHeld = m_ePhase == kCheck && (m_bCheckAsked || m_nFrames + kPassingFrames > kCheckDelay);
+    if (!pDue || m_nPassingBusy > 0 || bHeld) {
+        return false;
+    }
+    const Passing due = *pDue;
+    Unpass(due.strPage);
+    m_checked.insert(due.strPage);
+    nSlot = std::atoi(due.strPage.c_str());
+    pPage = FindDialog(nSlot, due.strPage);
+    pUnder = nullptr;
+    if (!due.strUnder.empty()) {
+        vx::ui::Dialog* p = FindDialog(std::atoi(due.strUnder.c_str()), due.strUnder);
+        pUnder = p && p->IsVisible() && p != pPage ? p : nullptr;
+    }
+    HoldNotices(pPage);
+    m_nPassingBusy = kPassingFrames;
+    strName = CheckName(due.strPage);
+    m_strAsked = due.strPage;
+    m_strAskedUnder = due.strUnder;
+    if (std::getenv("VEIL_REACH_TRACE")) {
+        std::printf("reach-check %s in passing\n", due.strPage.c_str());
+    }
+    return true;
 }
 
 bool PageWalk::CloseOverCheck()
@@ -988,11 +1130,16 @@ bool PageWalk::CloseOverCheck()
     if (!pPage || !pPage->IsVisible() || pPage == pPopup) {
         return false;  // a popup is drawn over every other page
     }
-    // What the check goes with: the town, the state the tap started from, the
-    // page it is a popup over and the pages still to check (each checked with
-    // what lies under it); the marquee is held back.
+    // What the check goes with: the town, the state the tap started from (but
+    // the page the tap was made on when it covers the page: a player closes
+    // it to meet the page), the page it is a popup over and the pages still
+    // to check (each checked with what lies under it); the marquee is held back.
     std::set<std::string> with = m_base.pages;
     with.insert(m_before.pages.begin(), m_before.pages.end());
+    const auto behind = m_checkBehind.find(m_strCheck);
+    if (behind != m_checkBehind.end() && !m_base.pages.count(behind->second)) {
+        with.erase(behind->second);
+    }
     with.insert(m_strCheckUnder);
     for (const auto& check : m_checks) {
         with.insert(check.first.substr(0, check.first.find(':')));
@@ -1228,6 +1375,21 @@ void PageWalk::Restore()
     ArmSettle();
     CloseAllBut(m_before.pages);
     m_ePhase = kRestoreWait;
+}
+
+void PageWalk::QueueView(const std::vector<Target>& path, const std::vector<bool>& shown, bool Node::*pKind)
+{
+    Node child;
+    child.path = path;
+    child.nScript = m_node.nScript;
+    child.states = m_node.states;
+    child.states.resize(path.size(), m_before);
+    child.*pKind = true;
+    child.shown = shown;
+    m_queue.push_back(child);
+    if (std::getenv("VEIL_REACH_TRACE")) {
+        std::printf("reach-%s %s\n", pKind == &Node::bTab ? "tab" : "pick", path.back().Label().c_str());
+    }
 }
 
 bool PageWalk::Step(Action& action)
@@ -1548,17 +1710,7 @@ bool PageWalk::Step(Action& action)
                 // The page's new view is a state of its own: checked.
                 const std::string strPage = t.nSlot ? std::to_string(t.nSlot) : t.strLayout;
                 m_checks.emplace_back(t.Label(), m_checkUnder.count(strPage) ? m_checkUnder[strPage] : std::string());
-                Node child;
-                child.path = path;
-                child.nScript = m_node.nScript;
-                child.states = m_node.states;
-                child.states.resize(path.size(), m_before);
-                child.bTab = true;
-                child.shown = shown;
-                m_queue.push_back(child);
-                if (std::getenv("VEIL_REACH_TRACE")) {
-                    std::printf("reach-tab %s\n", t.Label().c_str());
-                }
+                QueueView(path, shown, &Node::bTab);
             }
         }
         // With picks: a row or a drawn point that changed its page's controls
@@ -1573,17 +1725,7 @@ bool PageWalk::Step(Action& action)
             });
             if (pPage && bControls && m_picks[strPage] < kMaxPicks && TapWatch::Look(pPage) != m_strPickLook) {
                 ++m_picks[strPage];
-                Node child;
-                child.path = path;
-                child.nScript = m_node.nScript;
-                child.states = m_node.states;
-                child.states.resize(path.size(), m_before);
-                child.bPick = true;
-                child.shown = shown;
-                m_queue.push_back(child);
-                if (std::getenv("VEIL_REACH_TRACE")) {
-                    std::printf("reach-pick %s\n", t.Label().c_str());
-                }
+                QueueView(path, shown, &Node::bPick);
             }
         }
         m_silent.push_back(t);
@@ -1605,7 +1747,8 @@ bool PageWalk::Step(Action& action)
         // A page that came over it since (the late answer of an earlier tap)
         // is none of what the check's taps show: closed, and the page stands
         // its delay again.
-        if (!m_bCheckAsked && m_eAfterCheck != kStart && m_nCoverCloses < kResetTries && CloseOverCheck()) {
+        if (!m_bCheckAsked && m_eAfterCheck != kStart && m_nPassingBusy == 0 && m_nCoverCloses < kResetTries &&
+            CloseOverCheck()) {
             ++m_nCoverCloses;
             m_nFrames = 0;
             return false;

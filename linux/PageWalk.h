@@ -31,6 +31,12 @@
 // the check's taps showed (an earlier tap's late answer: closed first, the
 // page then stands its delay again); the walk waits for the check before it
 // goes on.
+// Some pages cannot be waited for: the login's (a held script would miss the
+// states it waits for) and the loading pages, which go by themselves. Those
+// are checked in passing: once they have shown kPassingDelay frames in a
+// row, while the script (or the walk) goes on. A check whose page went
+// before its frames were drawn (CheckMissed) is taken in passing the next
+// time the page shows.
 // A tap has settled once what is shown stands still and, when it sent the
 // server anything, the server has echoed a ping sent behind it: the server
 // answers in order, so every answer to the tap's requests has been handled
@@ -79,8 +85,8 @@ public:
         // The requests the tap sent ("1/149 1/3:s_name 1/247:32", each once,
         // in order: a script notify or call with its function's name, a 1/247
         // with its sub-id; not the pings and the keep-alive), empty for none.
-        // Only those sent before the kTapFrames-th Frame are the tap's: a
-        // page's own timer may ask again while the tap settles.
+        // Only those sent before the kTapFrames-th Frame, and not while a page
+        // draws, are the tap's: a page's own timer may ask meanwhile.
         std::string Requests() const;
         // Whether anything a player sees changed since Arm.
         bool Changed() const;
@@ -159,6 +165,14 @@ public:
     bool PreludeChecking() const { return m_ePhase == kCheck && m_eAfterCheck == kStart; }
     // Whether a check is asked for or under way: its frames are read.
     bool Checking() const { return m_ePhase == kCheck && m_nFrames + 1 >= kCheckDelay; }
+    // The check asked for last was dropped: its page went before its frames
+    // were drawn. It is checked in passing the next time the page shows.
+    void CheckMissed();
+    // A page checked in passing is asked for once it has shown kPassingDelay
+    // frames in a row; no other check is asked for in the kPassingFrames
+    // frames that follow (the check's own).
+    static constexpr long kPassingDelay = 3;
+    static constexpr long kPassingFrames = 4;
     // A page is checked once it has stood kCheckDelay frames (a page that
     // slides or fades in has come to rest); the check takes kCheckFrames.
     static constexpr long kCheckDelay = 15;
@@ -195,6 +209,9 @@ private:
         bool bTab = false;    // a new view of the page the last tap was made on
         bool bPick = false;   // a row or point picked on it (see SetPicks)
     };
+    // Queues the state the last tap of path reached on its own page, walked
+    // later from the node's state: a tab's view (&Node::bTab) or a pick (&Node::bPick).
+    void QueueView(const std::vector<Target>& path, const std::vector<bool>& shown, bool Node::*pKind);
     // The taps from the town to the node's state, a script's path as one.
     static size_t Depth(const Node& node);
     void Note(const State& before, const std::vector<Target>& path, const std::vector<bool>& shown);
@@ -236,6 +253,23 @@ private:
     bool QueueChecks(const State& before, const State& now, const Target& t);
     // The next queued check, or eAfter once none is left.
     void NextCheck();
+    // Checks in passing (see the file comment): the page, the page it is
+    // checked over ("" for none) and the frames it has shown in a row.
+    struct Passing {
+        std::string strPage, strUnder;
+        long nShown = 0;
+    };
+    std::vector<Passing> m_passing;
+    long m_nPassingBusy = 0;  // frames left of the check in passing asked last
+    // The check asked for last (a page's, not a tab view's) and its under page.
+    std::string m_strAsked, m_strAskedUnder;
+    // Queues the page to be checked in passing, once.
+    void QueuePassing(const std::string& strPage, const std::string& strUnder);
+    // A page queued for a check of its own is not checked in passing.
+    void Unpass(const std::string& strPage);
+    // Counts the frames each page to check in passing has shown; the one
+    // due, when no other check is asked for or under way.
+    bool TakePassing(vx::ui::Dialog*& pPage, int& nSlot, std::string& strName, vx::ui::Dialog*& pUnder);
 
     std::set<std::pair<int, unsigned int>> m_skip;
     TapWatch m_watch;
@@ -316,6 +350,8 @@ private:
     // the page each is checked over ("" for the town), the one asked for.
     std::set<std::string> m_checked;
     std::map<std::string, std::string> m_checkUnder;
+    // Pages drawn behind the page their tap was made on, which covers them: that page.
+    std::map<std::string, std::string> m_checkBehind;
     std::vector<std::pair<std::string, std::string>> m_checks;
     bool m_bCheckAsked = false;
     // The town's own pages not checked yet, queued where it stands clear.

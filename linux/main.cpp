@@ -237,6 +237,9 @@ void onPresent(void* user) {
         watch->shotFailed = true;
         cc::CCDirector::sharedDirector()->end();
     }
+    if (watch->gallery.TakeMissed() && watch->script) {
+        watch->script->CheckMissed();
+    }
     if (watch->script) {
         watch->script->Step();
         if (watch->script->IsFailed()) {

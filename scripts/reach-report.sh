@@ -14,8 +14,10 @@
 # a slot whose kind differs from scripts/reach.expect (a page that lost its
 # taps, a page not reached), a known line of a slot the walk reached by taps,
 # an event line whose push the world does not send or whose page never
-# showed by itself, a finding no known line explains and a known finding
-# line no finding matches. Exits 1 when there is a problem.
+# showed by itself, a finding no known line explains, a known finding
+# line no finding matches and a page reached by taps that no page check saw
+# (unless a known line "SLOT unchecked | WHY" explains it). Exits 1 when
+# there is a problem.
 # A log line naming a missing resource (scripts/gallery.missing) is a finding
 # of slot "log", control "-".
 # A silent tap of the walk (a tap that sent the server a request and changed
@@ -67,6 +69,10 @@ BEGIN {
       rest = substr(line, length(s) + 2)
       if (s in kline) problem("reach.known line " n " names slot " s " a second time")
       else { kline[s] = rest; kno[s] = n }
+    } else if (match(line, /^[0-9]+ unchecked( |$)/)) {
+      if (index(line, " | ") == 0) { problem("reach.known line " n " gives no reason after \" | \""); continue }
+      s = line; sub(/ .*/, "", s)
+      unchecked[s] = n
     } else if (match(line, /^silent [^ |]+ /)) {
       bar = index(line, " | ")
       if (bar == 0) { problem("reach.known line " n " gives no reason after \" | \""); continue }
@@ -81,7 +87,7 @@ BEGIN {
       ++nfk
       fkslot[nfk] = f[1]; fkid[nfk] = f[3]; fkwhat[nfk] = substr(text, 1, bar - 1); fkline[nfk] = n
     } else {
-      problem("reach.known line " n " is not SLOT event|script WHAT, SLOT finding ID WHAT | WHY nor silent TAP [REQUESTS] | WHY")
+      problem("reach.known line " n " is not SLOT event|script WHAT, SLOT finding ID WHAT | WHY, SLOT unchecked | WHY nor silent TAP [REQUESTS] | WHY")
     }
   }
 }
@@ -90,7 +96,7 @@ BEGIN {
 /^reach [0-9]+ / { s = $2; if (!(s in path)) { p = $0; sub(/^reach [0-9]+ /, "", p); path[s] = p } next }
 /^reach-push [0-9]+$/ { pushed[$2] = 1; next }
 /^reach-silent / { ++ns; stap[ns] = $2; sreq[ns] = $3; spath[ns] = $0; sub(/^reach-silent [^ ]+ [^ ]+ ?/, "", spath[ns]); next }
-/^gallery / { picture = $NF; sub(/.*\//, "", picture); next }
+/^gallery / { picture = $NF; sub(/.*\//, "", picture); checked[$2] = 1; next }
 /^finding (-?[0-9]+|log) (-?[0-9]+|-) / {
   ++nf; fslot[nf] = $2; fid[nf] = $3; fwhat[nf] = $0; sub(/^finding [^ ]+ [^ ]+ /, "", fwhat[nf])
   fpicture[nf] = $2 == "log" ? "" : picture; next
@@ -113,6 +119,7 @@ END {
     if (s in path) {
       kind = "taps"; line = s " taps " path[s]
       if ((s in kline) && !plain) problem("slot " s " is reached by taps (" path[s] "), yet reach.known line " kno[s] " files it: " kline[s])
+      if (!(s in checked) && !(s in unchecked)) problem("slot " s " is reached by taps (" path[s] "), yet no page check saw it")
     } else if (plain) {
       kind = "not-reached"; line = s " not-reached"
     } else if (s in kline) {

@@ -2,7 +2,7 @@
 // request on opening and a purchase answered with the new variables, the
 // exchange shop filled by the server's client call, the pick-up goods
 // sent to the town, and the point shops and the black market answered and
-// sold through devserver.
+// sold through devserver; a bought ring offered with its table's quality.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/items/PhysicalBuying.h"
+#include "interface/items/QuickChangeEquip.h"
 #include "interface/items/ShopConvertPage.h"
 #include "interface/items/ShoppingBlackPage.h"
 #include "interface/items/ShoppingLingPaiPage.h"
@@ -144,6 +145,27 @@ TEST_F(integration_feature_shops, black_market_sells_for_money_and_points)
     ASSERT_TRUE(FramesUntil([&] { return black->m_nGoodsNum == 8 && black->m_vGoods[2].bSold; })) << server.log();
     EXPECT_EQ(self->GetVarInt("FM_CANYE_POINT"), 180);
     EXPECT_EQ(server.grep("notify s_buyblackgood").size(), 2u) << server.log();
+}
+
+TEST_F(integration_feature_shops, a_bought_ring_is_offered_with_its_tables_quality)
+{
+    // Offer 34, the 龙纹戒 (ring_04: quality 4 in the goods table) for 80
+    // gold: the new ring carries its table's quality, so the quick change
+    // offer names it (text 10979) in black, not the grey of an unknown one.
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CShoppingBlackPage* black = m_pInterface->GetShoppingBlackPage();
+    OpenBlackShoppingPage(1, 0, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return black->IsVisible() && black->m_nGoodsNum == 8; })) << server.log();
+    TapAt(black->BuyRect(3));
+    CQuickChangeEquip* offer = m_pInterface->GetQuickChangeEquip();
+    ASSERT_TRUE(FramesUntil([&] { return offer->IsVisible(); })) << server.log();
+    EXPECT_EQ(offer->m_strCurUUID.rfind("dev-ring_04-", 0), 0u) << "the bought ring: " << offer->m_strCurUUID;
+    const CGoods* ring = m_pManager->GetMainPlayer()->GetGoodsByID(offer->m_strCurUUID.c_str());
+    ASSERT_TRUE(ring) << server.log();
+    EXPECT_EQ(ring->getEGP(EGP_QUALITY), 4u);
+    EXPECT_EQ(ring->getEGP(EGP_PINZHI), 4u);
 }
 
 }  // namespace

@@ -67,6 +67,25 @@ TEST_F(integration_page_readability, gift_bag_opening_page_with_its_goods)
     page->Close();
 }
 
+TEST_F(integration_page_readability, zone_list_title_reads_on_its_backdrop)
+{
+    // The zone list as the landing page's zone button opens it, checked where
+    // the player meets it: its title (the Part's orange) reads on the page's backdrop.
+    vx::ui::Dialog* landing = m_pInterface->GetPage(129);
+    vx::ui::Dialog* zones = m_pInterface->GetPage(16);
+    ASSERT_TRUE(landing && zones);
+    landing->ShowWindow(true);
+    zones->Open();
+    Tick(16);
+    ASSERT_TRUE(zones->IsVisible());
+    const std::string out =
+        GalleryCheckLines(zones, 16, m_writable.file("zones.png"), [&] { Tick(16); }, landing, true);
+    EXPECT_NE(out.find("gallery 16 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("finding "), std::string::npos) << out;
+    zones->Close();
+    landing->ShowWindow(false);
+}
+
 // The fight top bar over a fight: the player's numbers fit their bars and read
 // on the fills, the escape button shows its caption on its plate.
 class integration_fight_bar_readability : public CombatTest {

@@ -4,7 +4,8 @@
 // a path's replay that meets the town's pushes on arrival again; a tab that
 // shows new controls on its page; a tap that hides controls still to be tapped;
 // the page checks it asks for (a page come over the page to check closed
-// first); the pages the script opened before it, walked on from.
+// first); the pages the script opened before it, walked on from; the login's
+// pages and the loading pages, checked in passing.
 
 #include <gtest/gtest.h>
 
@@ -614,6 +615,152 @@ TEST_F(integration_page_walk, a_page_that_comes_over_a_page_before_its_check_is_
     EXPECT_TRUE(system->IsVisible());
     help->Close();
     system->Close();
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk, a_page_its_tap_shows_behind_the_page_tapped_is_checked_as_that_page_goes)
+{
+    // The back key opens the system page, the front page; its 2002 shows the
+    // arena's help page behind it (as a prompt the server's answer shows
+    // under a shop): a player meets the help page once the system page is
+    // closed. It is checked so, over nothing; then the walk goes on.
+    PageWalk walk;
+    vx::ui::Dialog* system = WalkFromTown(walk, {2002});
+    CTheArenaHelpPage* help = m_pInterface->GetTheArenaHelpPage();
+    ASSERT_TRUE(system && help);
+    PageWalk::Action action;
+    AskedCheck helpCheck;
+    bool bSystemShownAtCheck = true;
+    for (long i = 0; i < 20000 && !walk.Ending() && !helpCheck.page; ++i) {
+        WalkFrame(walk);
+        walk.Step(action);
+        AskedCheck check;
+        if (check.TakeFrom(walk) && check.page == help) {
+            helpCheck = check;
+            bSystemShownAtCheck = system->IsVisible();
+        }
+        if (action.bBack) {
+            m_pInterface->GetSystemPage()->Open(true);
+            vx::ui::Manager::GetInstance()->ActiveDialog(system);
+        } else if (action.bTap && system->IsVisible() && TapsSystemControl(2002, action)) {
+            help->ShowWindow(true);
+            ASSERT_TRUE(PageWalk::Current().pages.count("105"));
+        }
+    }
+    ASSERT_EQ(helpCheck.page, help) << "the help page is checked";
+    EXPECT_EQ(helpCheck.under, nullptr);
+    EXPECT_FALSE(bSystemShownAtCheck) << "the page over it was closed first";
+    help->ShowWindow(false);
+    system->Close();
+    m_pInterface->HideAll();
+}
+
+// The pages checked in passing: while the script goes on, never held.
+class integration_page_walk_passing : public integration_page_walk {
+protected:
+    // A frame of the script before the walk: its steps go on (the walk never
+    // holds them for these checks); the check asked for, if any.
+    bool Frame(PageWalk& walk, const std::string& strPath, AskedCheck& check)
+    {
+        Tick(16);
+        walk.Observe(strPath);
+        EXPECT_FALSE(walk.PreludeChecking()) << "the script is not held";
+        return check.TakeFrom(walk);
+    }
+    // Frames until a check is asked for (at most nFrames); its page then.
+    AskedCheck Until(PageWalk& walk, const std::string& strPath, int nFrames)
+    {
+        AskedCheck check;
+        for (int i = 0; i < nFrames && !Frame(walk, strPath, check); ++i) {
+        }
+        return check;
+    }
+};
+
+TEST_F(integration_page_walk_passing, the_logins_pages_are_checked_as_they_show_the_script_going_on)
+{
+    // The role page, then its name box over it after a tap on the role page:
+    // each is checked within kPassingDelay frames of showing, the name box
+    // over the role page; the loading page of the entry after them too.
+    HidePages();
+    m_pManager->m_eGameState = E_SELECTROLE;
+    PageWalk walk;
+    vx::ui::Dialog* roles = m_pInterface->GetPage(178);
+    vx::ui::Dialog* name = m_pInterface->GetPage(179);
+    vx::ui::Dialog* loading = m_pInterface->GetPage(8);
+    ASSERT_TRUE(roles && name && loading);
+    roles->ShowWindow(true);
+    const AskedCheck first = Until(walk, "", PageWalk::kPassingDelay + 1);
+    EXPECT_EQ(first.page, roles);
+    EXPECT_EQ(first.slot, 178);
+    EXPECT_EQ(first.name, "reach178");
+    EXPECT_EQ(first.under, nullptr);
+    // Its own frames pass before the next is asked for.
+    PageWalk::Target tap;
+    tap.nSlot = 178;
+    tap.nID = 1002;
+    walk.NoteScriptTap(tap);
+    name->ShowWindow(true);
+    AskedCheck check;
+    for (long i = 0; i + 1 < PageWalk::kPassingFrames; ++i) {
+        EXPECT_FALSE(Frame(walk, "178:1002", check)) << "frame " << i << " of the role page's check";
+    }
+    const AskedCheck second = Until(walk, "178:1002", 2 * PageWalk::kPassingDelay);
+    EXPECT_EQ(second.page, name);
+    EXPECT_EQ(second.under, roles) << "over the page its tap was made on";
+    name->ShowWindow(false);
+    roles->ShowWindow(false);
+    for (long i = 0; i < PageWalk::kPassingFrames; ++i) {
+        Frame(walk, "178:1002", check);
+    }
+    m_pManager->m_eGameState = E_WAITINGENTERSCENE;
+    loading->ShowWindow(true);
+    const AskedCheck third = Until(walk, "178:1002", PageWalk::kPassingDelay + 1);
+    EXPECT_EQ(third.page, loading);
+    loading->ShowWindow(false);
+    m_pInterface->HideAll();
+}
+
+TEST_F(integration_page_walk_passing, a_loading_page_the_towns_taps_open_is_checked_before_it_goes_and_again_when_missed)
+{
+    // In the town a tap of the script's shows the loading page for a few
+    // frames (less than a held check's delay): it is checked as it shows.
+    // That check missed (the page went before its frames were drawn), it is
+    // asked for again the next time the page shows, and once only.
+    InTown();
+    PageWalk walk;
+    vx::ui::Dialog* loading = m_pInterface->GetPage(8);
+    ASSERT_TRUE(loading);
+    AskedCheck check;
+    Frame(walk, "", check);  // the town as it was entered
+    PageWalk::Target tap;
+    tap.eKind = PageWalk::Target::kPoint;
+    tap.nSlot = 27;
+    tap.x = tap.y = 100.0f;
+    walk.NoteScriptTap(tap);
+    loading->ShowWindow(true);
+    int nAsked = 0;
+    for (long i = 0; i < PageWalk::kCheckDelay / 2; ++i) {
+        if (Frame(walk, "27@100,100", check)) {
+            ++nAsked;
+            EXPECT_EQ(check.page, loading);
+            EXPECT_EQ(check.name, "reach8");
+            EXPECT_LE(i, PageWalk::kPassingDelay);
+        }
+    }
+    loading->ShowWindow(false);
+    EXPECT_EQ(nAsked, 1) << "checked as it showed";
+    walk.CheckMissed();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(Frame(walk, "27@100,100", check)) << "not while it is gone";
+    }
+    loading->ShowWindow(true);
+    const AskedCheck again = Until(walk, "27@100,100", PageWalk::kPassingDelay + 1);
+    EXPECT_EQ(again.page, loading) << "the missed check is taken the next time it shows";
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(Frame(walk, "27@100,100", check)) << "checked once";
+    }
+    loading->ShowWindow(false);
     m_pInterface->HideAll();
 }
 

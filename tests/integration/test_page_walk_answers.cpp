@@ -1,11 +1,15 @@
 // The reach walk against devserver: a tap has settled only once the server
 // has answered what it sent, however late the answer comes (devserver holds
 // the answers to the player look-up back, as a loaded server would): the page
-// the answer opens is part of the state the walk notes.
+// the answer opens is part of the state the walk notes; what a page's own
+// timer sends in a tap's frames is no request of the tap's.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DevServerProcess.h"
+#include "PageTap.h"
 #include "PageWalk.h"
 #include "WorldScenario.h"
 #include "game/MsgObserver.h"
@@ -13,6 +17,7 @@
 #include "interface/framework/Interface.h"
 #include "interface/framework/PromptPage.h"
 #include "interface/social/FriendCommands.h"
+#include "interface/social/TeamListPage.h"
 #include "LuaInterface/ScriptRemoteCall.h"
 #include "interface/growth/PlayersinfoPage.h"
 #include "vxLanguage/vxLanguage.h"
@@ -167,6 +172,37 @@ TEST_F(integration_page_walk_silent, a_request_sent_once_the_tap_is_handled_is_n
     EXPECT_FALSE(strSent.empty());
     EXPECT_EQ(strSent.find("notify_requestelitebossdata"), std::string::npos) << strSent;
     caves->Close();
+}
+
+// A page's own timer firing in the tap's first frames, as the page draws
+// (the team list's timed refresh, 1/88 relayed in 1/50), is no request of
+// the tap's either: a tap on an empty point of the list sent nothing.
+TEST_F(integration_page_walk_silent, a_request_a_page_sends_as_it_draws_is_not_the_taps)
+{
+    DevServerProcess server({"--world"});
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CTeamListPage* teams = m_pInterface->GetTeamListPage();
+    ASSERT_TRUE(teams);
+    teams->SetTargetScene(1301, 1);
+    teams->Open();
+    ASSERT_TRUE(teams->IsVisible());
+    Tick(16);
+    ASSERT_FALSE(teams->m_bRefreshSent);
+    PageWalk::TapWatch watch;
+    watch.Arm();
+    teams->m_dwRefreshTime = 0;  // its refresh is due as the tap comes
+    const RECTF& rc = teams->m_rect;
+    const float x = (rc.left + rc.right) / 2.0f, y = std::max(rc.top, rc.bottom) - 4.0f;
+    PressAt(x, y);
+    Tick(16);
+    watch.Frame();
+    ReleaseAt(x, y);
+    Tick(16);
+    watch.Frame();
+    EXPECT_TRUE(teams->m_bRefreshSent) << "the page's own refresh went";
+    EXPECT_EQ(watch.Requests(), "");
+    teams->Close();
 }
 
 }  // namespace

@@ -242,7 +242,8 @@ const PlainCase kCases[] = {
              return Missing("the clock's time");
          return ::testing::AssertionSuccess();
      }},
-    // 公会: the union the role wears (1/149 and 1/156 answered).
+    // 公会: the union the role wears (1/149 and 1/156 answered), its event
+    // log (1/161) with the first info ask only: three lines, opened again.
     {"the_union_the_role_wears",
      [](integration_plain_world& t) {
          CMyGameUnionInfoPage* page = t.Pages()->GetMyGameUnionInfoPage();
@@ -250,6 +251,13 @@ const PlainCase kCases[] = {
          if (!t.Shown(page)) return Missing("the own union page");
          if (page->m_stUnionInfo.strName != "Dawn Guard") return Missing("the worn union's name");
          if (!t.Until([&] { return page->m_vMemberList.size() == 3u; })) return Missing("its three members");
+         if (!t.Until([&] { return page->m_vRecord.size() == 3u; })) return Missing("its three records");
+         page->Close();
+         const size_t asks = t.Server().grep("recv game 1/156").size();
+         if (!t.TapIcon(kActUnion) || !t.Shown(page)) return Missing("the own union page again");
+         if (!t.Until([&] { return t.Server().grep("recv game 1/156").size() > asks; })) return Missing("its asks");
+         t.Frames(60);
+         if (page->m_vRecord.size() != 3u) return Missing("the same three records");
          return ::testing::AssertionSuccess();
      }},
     // 悬赏: four tasks; the refresh is paid and draws new stars; an accepted

@@ -228,10 +228,13 @@ struct Item {
 constexpr int kPidLevel = 3;
 constexpr int kPidCount = 101;
 constexpr int kPidSocket1 = 231;
+constexpr int kPidName = 5;
 constexpr int kPidPos = 200;
 constexpr int kPidQuality = 201;
 constexpr int kPidLevelLimit = 202;
 constexpr int kPidStar = 251;
+constexpr int kPidPower = 900;
+constexpr int kPidBasePower = 901;
 constexpr int kMaxCount = 9999;
 constexpr size_t kBagSlots = 256;  // the client's bag
 
@@ -340,6 +343,36 @@ Item* stackOf(const std::string& orig, int size) {
     return nullptr;
 }
 
+// A new item carries its name (5) and, for equipment (goods type 2 or 3), what
+// its goods-table row gives, as a server's item does: its quality (pinzhi: 201
+// and the quality 225 that the offer and description pages read), level limit
+// (202) and occupation (203); the table has no position or power, so those come
+// from a piece of the same goods the role already holds (without a position the
+// bag's description page does not open for it).
+void tableProperties(Item& it, const std::map<std::string, std::string>& row) {
+    const auto name = row.find("nameid");
+    if (name != row.end() && !name->second.empty()) it.set(kPidName, std::atoi(name->second.c_str()));
+    const auto type = row.find("goodstype");
+    const int goodsType = type == row.end() ? 0 : std::atoi(type->second.c_str());
+    if (goodsType != 2 && goodsType != 3) return;
+    for (const auto& column : {std::make_pair(kPidQuality, "pinzhi"), std::make_pair(225, "pinzhi"),
+                               std::make_pair(kPidLevelLimit, "levellimit"), std::make_pair(203, "occ")}) {
+        const auto cell = row.find(column.second);
+        if (cell != row.end() && !cell->second.empty()) it.set(column.first, std::atoi(cell->second.c_str()));
+    }
+    readItems();
+    for (const auto& held : g_items) {
+        const Item& like = held.second;
+        if (like.orig != it.orig || !like.has(kPidPos)) continue;
+        it.set(kPidPos, like.get(kPidPos));
+        if (like.has(kPidBasePower)) {
+            it.set(kPidPower, like.get(kPidBasePower));
+            it.set(kPidBasePower, like.get(kPidBasePower));
+        }
+        break;
+    }
+}
+
 // Adds n of the goods: onto its stacks with room (1/15), the rest as new
 // stacks of at most the stack size in the first free slots (1/11).
 void addGoods(Conn* c, const std::string& orig, int n, bool shown = true) {
@@ -365,6 +398,7 @@ void addGoods(Conn* c, const std::string& orig, int n, bool shown = true) {
         const int put = std::min(n, size);
         n -= put;
         it.props = {{2, type == goods.end() ? 0 : std::atoi(type->second.c_str())}, {kPidCount, put}};
+        tableProperties(it, goods);
         g_items[it.uuid] = it;
         const int slot = indexOf(g_bag, "");
         if (slot >= 0) g_bag[static_cast<size_t>(slot)] = it.uuid;

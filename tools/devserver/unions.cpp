@@ -3,8 +3,10 @@
 // and the founding of a union (1/150). Without --union and --training the
 // role's union is the one its role data wears ("union": Dawn Guard, the role
 // a plain member), answered as the own union below under its name and the
-// role's position (its list 1/151 answered too); joining, founding and
-// leaving change what the role data wears. With
+// role's position (its list 1/151 answered too; its first info ask also gets
+// the union's event log, 1/161: Cira and the role joining, Bram's
+// appointment); joining, founding and leaving change what the role data
+// wears. With
 // --union, a client that has loaded the town gets the union list (1/151,
 // three unions), its union's member list (1/156: the role, Bram and Cira),
 // two union events (1/161) and its own union record (1/159: union 5
@@ -43,6 +45,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "DevServer.h"
@@ -161,6 +164,17 @@ Bytes events() {
     put32(&b, 6, 2);
     return b + eventRecord(1, 193200, "Cira", 0, 1700000000u) + eventRecord(2, 193201, "Bram", 1, 1700003600u);
 }
+
+// The worn union's event log: its members joining (Cira and the role) and
+// Bram's appointment.
+Bytes wornEvents() {
+    Bytes b = command(1, 161, 10);
+    put32(&b, 6, 3);
+    return b + eventRecord(1, 193200, "Cira", 0, 1700000000u) + eventRecord(2, 193201, "Bram", 1, 1700003600u) +
+           eventRecord(1, 193200, "Aster", 0, 1700007200u);
+}
+// Connections that got the worn union's log (once each: the page keeps the lines).
+std::set<int> g_logSent;
 
 Bytes ownUnion() {
     Bytes b = command(1, 159, 6 + 152);
@@ -470,6 +484,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (!training && held()) {
             queue(c, roleVar("UNION_TYPE", 2), "(union type)");
             queue(c, regularInfo(c), "(union info)");
+            if (worn() && g_logSent.insert(c->id).second) queue(c, wornEvents(), "(union events)");
             return true;
         }
         if (!g_training) return false;

@@ -28,6 +28,7 @@ namespace ui {
 unsigned int g_curImageSetID = 0;
 bool g_bCurIconGray = false;
 DrawProbe* g_pDrawProbe = nullptr;
+const Dialog* g_pRenderingDialog = nullptr;
 
 namespace {
 
@@ -694,7 +695,10 @@ void RenderDialog(Dialog* pDialog)
     DrawProbe* pProbe = g_pDrawProbe;
     if (pProbe)
         pProbe->DialogBegin(pDialog);
+    const Dialog* pOuter = g_pRenderingDialog;
+    g_pRenderingDialog = pDialog;
     pDialog->Render();
+    g_pRenderingDialog = pOuter;
     if (pProbe)
         pProbe->DialogEnd(pDialog);
 }

@@ -40,6 +40,9 @@ class TypeFont;
 // The image set of the current icon batch, and whether the batch draws gray.
 extern unsigned int g_curImageSetID;
 extern bool g_bCurIconGray;
+// The dialog whose Render runs now (its drawing and what it does each
+// frame), null outside one; its HandleInput is no part of it.
+extern const Dialog* g_pRenderingDialog;
 
 const unsigned int MAX_IMAGESET = 200;
 const unsigned int MAX_TYPEFONT = 8;

@@ -1,4 +1,5 @@
-// The idle-fight panel and the mining page as a player meets them: the
+// The idle-fight panel and the mining page as a player meets them (the
+// mining page's cells clear of the pages its view keeps): the
 // idle-fight start through the real dispatch, frames under the pinned clock,
 // taps through SDL and the UI manager, the message box's answers, the
 // commands on the loopback peer and the shipped tables; the offline choices
@@ -6,12 +7,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/GameServices.h"
+#include "interface/framework/Interface.h"
 #include "interface/dungeons/GuaJiPage.h"
 #include "interface/dungeons/MiningPage1.h"
 #include "interface/dungeons/MiningRewardPage.h"
@@ -20,6 +23,7 @@
 #include "platform/linux/CCDevice.h"
 #include "platform/linux/PlatformBridge.h"
 #include "scene/Monster.h"
+#include "vxUI/vxUIManager.h"
 
 namespace {
 
@@ -281,6 +285,38 @@ TEST_F(IdleMiningTest, RewardLinesKeepTheNewestFiveAndCountdownStopsAtZero)
     EXPECT_EQ(CMiningPage1::FirstLineY(5, 90, 20), 80.0f);
     EXPECT_EQ(CMiningPage1::FirstLineY(5, 70, 20), 80.0f) << "the oldest runs off the top";
     EXPECT_EQ(CMiningPage1::FirstLineY(2, 70, 20), 50.0f);
+}
+
+TEST_F(IdleMiningTest, TimeBarAndRewardLinesLieClearOfThePagesTheMiningViewKeeps)
+{
+    // The town set, then the mining view (the town bar, the quest tracker and
+    // the activity bar hidden): the time text, the bar and the reward lines
+    // lie clear of every control of the pages still shown (the chat strip's
+    // band along the bottom edge among them), which may be drawn over them.
+    m_pInterface->ShowMainLoopPage();
+    AddMonster(900, 8.0f);
+    ASSERT_TRUE(MiningOpen(900, 3600));
+    m_pInterface->ShowMiningPage(true);
+    ASSERT_TRUE(m_mining->IsVisible());
+    ASSERT_TRUE(m_pInterface->GetPage(22)->IsVisible()) << "the chat strip";
+    auto overlap = [](const RECTF& a, const RECTF& b) {
+        return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+               std::max(std::min(a.top, a.bottom), std::min(b.top, b.bottom)) <
+                   std::min(std::max(a.top, a.bottom), std::max(b.top, b.bottom));
+    };
+    for (unsigned int nID : {1000u, 3000u, 4000u}) {
+        const RECTF cell = m_mining->GetControl(nID)->m_rect;
+        for (vx::ui::Dialog* pPage : vx::ui::Manager::GetInstance()->GetDialogList()) {
+            if (!pPage || pPage == m_mining || !pPage->IsVisible()) continue;
+            for (vx::ui::Control* pControl : pPage->m_listControl) {
+                if (pControl && pControl->IsVisible()) {
+                    EXPECT_FALSE(overlap(cell, pControl->m_rect))
+                        << "mining " << nID << " under " << pPage->m_strTemplate << " " << pControl->GetID();
+                }
+            }
+        }
+    }
+    m_pInterface->HideAll();
 }
 
 TEST_F(IdleMiningTest, StartForAMineOutsideTheSceneLeavesThePageHidden)
