@@ -166,8 +166,12 @@ TEST_F(integration_charges, a_new_login_is_sent_the_goods_play_gave)
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CPlayer* me = Me();
     const int swords = me->GetGoodsAmountInBags("sword_01");
+    const int potions = me->GetGoodsAmountInBags("potion_hp");
     Send(WireHead(247) + WireU32(296));
-    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsAmountInBags("sword_01") == swords + 2; })) << server.log();
+    // Each sword its own item, then the potions onto their stack.
+    ASSERT_TRUE(FramesUntil([&] {
+        return me->GetGoodsAmountInBags("sword_01") == swords + 2 && me->GetGoodsAmountInBags("potion_hp") > potions;
+    })) << server.log();
 
     SecondClient again(server.gamePort());
     ASSERT_TRUE(again.LogIn(versionupdate::GetLogicServerInfo().strToken));

@@ -147,25 +147,39 @@ TEST_F(integration_feature_shops, black_market_sells_for_money_and_points)
     EXPECT_EQ(server.grep("notify s_buyblackgood").size(), 2u) << server.log();
 }
 
-TEST_F(integration_feature_shops, a_bought_ring_is_offered_with_its_tables_quality)
+TEST_F(integration_feature_shops, a_bought_ring_carries_its_tables_quality_and_its_kind_of_place_and_power)
 {
     // Offer 34, the 龙纹戒 (ring_04: quality 4 in the goods table) for 80
-    // gold: the new ring carries its table's quality, so the quick change
-    // offer names it (text 10979) in black, not the grey of an unknown one.
+    // gold: the new ring carries its table's quality (so an offer would name
+    // it in black, not the grey of an unknown one) and its name; the table
+    // has no position or power, so those of the ring the role wears: the bag's
+    // description page opens for it, and the quick change prompt does not
+    // offer a ring no better than the worn one.
     DevServerProcess server({"--world"});
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
     CShoppingBlackPage* black = m_pInterface->GetShoppingBlackPage();
     OpenBlackShoppingPage(1, 0, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return black->IsVisible() && black->m_nGoodsNum == 8; })) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    const int rings = me->GetGoodsAmountInBags("ring_04");
     TapAt(black->BuyRect(3));
-    CQuickChangeEquip* offer = m_pInterface->GetQuickChangeEquip();
-    ASSERT_TRUE(FramesUntil([&] { return offer->IsVisible(); })) << server.log();
-    EXPECT_EQ(offer->m_strCurUUID.rfind("dev-ring_04-", 0), 0u) << "the bought ring: " << offer->m_strCurUUID;
-    const CGoods* ring = m_pManager->GetMainPlayer()->GetGoodsByID(offer->m_strCurUUID.c_str());
+    ASSERT_TRUE(FramesUntil([&] { return me->GetGoodsAmountInBags("ring_04") == rings + 1; })) << server.log();
+    const CGoods* ring = nullptr;
+    for (int slot = 0; slot < 256 && !ring; ++slot) {
+        const CGoods* g = me->GetGoodsInBag(slot);
+        if (g && std::string(g->GetUUID()).rfind("dev-ring_04-", 0) == 0) ring = g;
+    }
     ASSERT_TRUE(ring) << server.log();
     EXPECT_EQ(ring->getEGP(EGP_QUALITY), 4u);
     EXPECT_EQ(ring->getEGP(EGP_PINZHI), 4u);
+    const CGoods* worn = me->GetGoodsByID("u-worn-5");
+    ASSERT_TRUE(worn) << "the sample role wears a 龙纹戒";
+    EXPECT_NE(ring->GetGoodsNameID(), 0u);
+    EXPECT_EQ(ring->GetGoodsNameID(), worn->GetGoodsNameID());
+    EXPECT_EQ(ring->getEGP(EGP_EQUIPPOS), worn->getEGP(EGP_EQUIPPOS));
+    EXPECT_EQ(ring->GetGoodsBasePower(), worn->GetGoodsBasePower());
+    EXPECT_FALSE(m_pInterface->GetQuickChangeEquip()->IsVisible());
 }
 
 }  // namespace
