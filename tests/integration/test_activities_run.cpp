@@ -85,11 +85,12 @@ TEST(integration_activities, bounty_tasks_and_the_daily_gift_boxes)
 
     // taskpage.xml: the world's running main task in row 0 (60-890 x
     // 350-490): its go button (710-860 x 395-445) blue with a light caption,
-    // its title strip red at the row's upper part, its target line pale; no
+    // its title strip near black at the row's upper part (the quest titles'
+    // gold, blue and green read on it), its target line pale; no
     // second row below it.
     const Png questlog = readPng(dir.file("questlog.png"));
     ASSERT_TRUE(questlog.ok);
-    const auto strip = [](const Rgb& p) { return p.r > 150 && p.g < 110 && p.b < 100; };
+    const auto strip = [](const Rgb& p) { return p.r < 60 && p.g < 60 && p.b < 60; };
     EXPECT_GT(countPixels(questlog, 715, 400, 855, 440, blue), 1500) << "row 0's button";
     const auto caption = [](const Rgb& p) { return p.r > 200 && p.g > 170 && p.b > 120 && p.b < 200; };
     EXPECT_GT(countPixels(questlog, 715, 400, 855, 440, caption), 20) << "its caption";

@@ -124,7 +124,8 @@ TEST(integration_activity_entries, the_bars_hire_icon_opens_the_hire_out_page_an
         EXPECT_GE(count(p.left, p.bottom, p.w, p.h, light), 20) << p.what << ": its sign";
         EXPECT_GE(count(p.left, p.bottom, p.w, p.h, dark), 100) << p.what << ": its plate";
     }
-    EXPECT_GE(count(330, 422, 26, 26, [](const Rgb& c) { return c.r > 200 && c.g < 80 && c.b < 80; }), 20)
+    // The mark's 战 is a red sign on a clear tile (a few thin strokes at 24 units).
+    EXPECT_GE(count(330, 422, 26, 26, [](const Rgb& c) { return c.r > 200 && c.g < 80 && c.b < 80; }), 12)
         << "the hired count's mark: its red sign";
     EXPECT_GE(count(330, 422, 26, 26, [](const Rgb& c) { return c.r < 150; }), 100) << "the hired count's mark: its plate";
 }

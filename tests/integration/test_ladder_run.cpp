@@ -60,11 +60,14 @@ TEST(integration_ladder, rankings_trial_land_and_the_ladder)
         EXPECT_EQ(server.grep(a.line).size(), a.times) << a.line << "\n" << server.log();
     }
 
-    // thechartspage.xml: the power list's rows (black names in 335-715) from
-    // y 465 down, 41 apart; the rank medals (set 5 icons 65-67) in 215-335.
+    // thechartspage.xml: the power list's rows (black names in 335-715, the
+    // role's own in dark red 0x682828) from y 465 down, 41 apart; the rank
+    // medals (set 5 icons 65-67) in 215-335.
     const Png ranks = readPng(dir.file("rankings.png"));
     ASSERT_TRUE(ranks.ok);
-    const auto dark = [](const Rgb& c) { return c.r < 50 && c.g < 50 && c.b < 50; };
+    const auto dark = [](const Rgb& c) {
+        return (c.r < 50 && c.g < 50 && c.b < 50) || colourDiff(c, Rgb{0x68, 0x28, 0x28}) < 40;
+    };
     for (int row = 0; row < 9; ++row) {
         SCOPED_TRACE(row);
         const int top = 465 - 41 * row;

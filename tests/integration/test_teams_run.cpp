@@ -116,22 +116,22 @@ TEST(integration_teams, sweep_team_and_pvp_pages)
     EXPECT_GT(countPixels(team, 290, 410, 340, 440, near(Rgb{0xc8, 0x3c, 0x1e}, 40)), 200) << "the leader mark";
 
     // The browser: three cards of 264 units from x 84; the level lines (y
-    // 58-86) grey (0x7D7D7D, text 10922) on the second (five against one, from
+    // 156-184, above the button) grey (0x7D7D7D, text 10922) on the second (five against one, from
     // level 20), brown (0x977C64) on the ladder and the third, open at the
-    // role's level 12; only those have their enter buttons (y 92-142).
+    // role's level 12; only those have their enter buttons (y 100-150).
     const Png browser = readPng(dir.file("pvp-browser.png"));
     const Png rooms = readPng(dir.file("pvp-rooms.png"));
     ASSERT_TRUE(browser.ok && rooms.ok);
     for (int card = 0; card < 3; ++card) {
         const int left = 104 + 264 * card;
         const bool open = card != 1;
-        EXPECT_EQ(TeamsRunNear(browser, left, 58, left + 224, 86, Rgb {0x97, 0x7c, 0x64}) > 20, open) << "card " << card;
-        EXPECT_EQ(TeamsRunNear(browser, left, 58, left + 224, 86, Rgb {0x7d, 0x7d, 0x7d}) > 20, !open) << "card " << card;
+        EXPECT_EQ(TeamsRunNear(browser, left, 156, left + 224, 184, Rgb {0x97, 0x7c, 0x64}) > 20, open) << "card " << card;
+        EXPECT_EQ(TeamsRunNear(browser, left, 156, left + 224, 184, Rgb {0x7d, 0x7d, 0x7d}) > 20, !open) << "card " << card;
     }
     const auto lit = [](const Rgb& c) { return c.r > 150 || c.g > 150 || c.b > 150; };
-    EXPECT_GT(countPixels(browser, 664, 92, 824, 142, lit), 1000) << "the open card's button";
-    EXPECT_GT(countPixels(browser, 136, 92, 296, 142, lit), 1000) << "the ladder's button";
-    EXPECT_LT(countPixels(browser, 400, 92, 560, 142, lit), 200) << "no button on a grey card";
+    EXPECT_GT(countPixels(browser, 664, 100, 824, 150, lit), 1000) << "the open card's button";
+    EXPECT_GT(countPixels(browser, 136, 100, 296, 150, lit), 1000) << "the ladder's button";
+    EXPECT_LT(countPixels(browser, 400, 100, 560, 150, lit), 200) << "no button on a grey card";
     // The card pictures carry their signs.
     for (int card = 0; card < 3; ++card) {
         EXPECT_GT(countPixels(browser, 134 + 264 * card, 334, 298 + 264 * card, 498, light), 40) << "picture " << card;
