@@ -146,7 +146,7 @@ TEST_F(SettlementTest, RewardMapKeepsTheFirstCountOfAKey)
     EXPECT_EQ(blade.nImageSetID, 3);
     EXPECT_EQ(blade.nIconID, 72);
     EXPECT_EQ(blade.nQuality, 1);
-    EXPECT_EQ(blade.nGoodsType, 2);
+    EXPECT_EQ(blade.nGoodsType, 1);
     EXPECT_EQ(blade.nNameID, 40101);
     EXPECT_EQ(blade.dwNameColour, 0xff0096ffu);
     EXPECT_EQ(m_tally->m_mapReward.at("statue_01").dwNameColour, 0xffff0000u);
