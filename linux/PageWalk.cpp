@@ -80,6 +80,24 @@ bool IsLoading(const vx::ui::Dialog* pDialog)
            dynamic_cast<const CWujinshilianwaitingPage*>(pDialog);
 }
 
+// Whether another shown page (the marquee aside) is drawn over the page: the
+// list runs from the front page to the back, the popup drawn last.
+bool PageInFront(const vx::ui::Dialog* pPage)
+{
+    vx::ui::Manager* pUI = vx::ui::Manager::GetInstance();
+    const vx::ui::Dialog* pMarquee = Marquee();
+    for (vx::ui::Dialog* p : pUI->GetDialogList()) {
+        if (p == pPage) {
+            break;
+        }
+        if (p && p->IsVisible() && p != pMarquee) {
+            return true;
+        }
+    }
+    const vx::ui::Dialog* pPopup = pUI->GetPopUpDialog();
+    return pPopup && pPopup != pPage && pPopup->IsVisible() && pPopup != pMarquee;
+}
+
 // The picture of a check: reach<page>, a tab's view ("SLOT:ID") reach<page>-<control>.
 std::string CheckName(const std::string& strCheck)
 {
@@ -1089,7 +1107,10 @@ bool PageWalk::TakePassing(vx::ui::Dialog*& pPage, int& nSlot, std::string& strN
     Passing* pDue = nullptr;
     for (Passing& p : m_passing) {
         const vx::ui::Dialog* pShown = FindDialog(std::atoi(p.strPage.c_str()), p.strPage);
-        p.nShown = pShown && pShown->IsVisible() ? p.nShown + 1 : 0;
+        // A loading page is met standing alone: the page it was opened from
+        // (a result's 确定) may still be drawn over its first frames.
+        const bool bAlone = !pShown || !IsLoading(pShown) || !PageInFront(pShown);
+        p.nShown = pShown && pShown->IsVisible() && bAlone ? p.nShown + 1 : 0;
         if (!pDue && p.nShown >= kPassingDelay) {
             pDue = &p;
         }
