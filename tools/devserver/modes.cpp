@@ -151,12 +151,15 @@ std::string eliteSchedule(const Conn* c) {
         return "{\"curbossid\":" + std::to_string(cur) + ",\"curbosstime\":" + std::to_string(curTime) +
                ",\"nextbossid\":" + std::to_string(next) + ",\"nextbosstime\":" + std::to_string(nextTime) + "}";
     };
+    // Whole seconds left, rounded up: the clock may move between the day's
+    // start and this count.
+    const auto secondsTo = [ms](long end) { return (end - ms + 999) / 1000; };
     std::string list;
     if (ms < 300000) {
-        list += bossTwoCame(c, ms) ? entry(1, (300000 - ms) / 1000, 0, 0)
-                                : entry(1, (300000 - ms) / 1000, 2, std::max(1L, (3000 - ms + 999) / 1000));
+        list += bossTwoCame(c, ms) ? entry(1, secondsTo(300000), 0, 0)
+                                   : entry(1, secondsTo(300000), 2, std::max(1L, secondsTo(3000)));
     }
-    if (bossTwoCame(c, ms) && ms < 603000) list += (list.empty() ? "" : ",") + entry(2, (603000 - ms) / 1000, 0, 0);
+    if (bossTwoCame(c, ms) && ms < 603000) list += (list.empty() ? "" : ",") + entry(2, secondsTo(603000), 0, 0);
     return "[" + list + "]";
 }
 
