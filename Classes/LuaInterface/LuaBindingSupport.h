@@ -158,6 +158,26 @@ void LuaPushValueTables(lua_State* L, const void* key, Keep keep)
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
+// Takes the object at p out of the collector table (tolua_gc): no collector
+// runs for it. Nothing is written when the table holds nothing for p.
+inline void LuaForgetCollector(lua_State* L, void* p)
+{
+    lua_pushstring(L, "tolua_gc");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, p);
+        lua_rawget(L, -2);
+        const bool bCollected = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (bCollected) {
+            lua_pushlightuserdata(L, p);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 // Takes the values for the object at p out of each value table of the set on
 // the stack's top (then pops it) and out of the collector table: each value
 // now holds null (a member called through it raises "invalid 'self'"), no
@@ -186,18 +206,7 @@ inline void LuaDropValuesIn(lua_State* L, void* p)
         }
     }
     lua_pop(L, 1);
-    lua_pushstring(L, "tolua_gc");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, p);
-        lua_rawget(L, -2);
-        const bool bCollected = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (bCollected) {
-            take();
-        }
-    }
-    lua_pop(L, 1);
+    LuaForgetCollector(L, p);
 }
 
 // As LuaDropValuesIn for every value whose address lies in [lo, hi): the

@@ -958,22 +958,7 @@ void LuaGameObjectTakenOver(void* p)
     }
     // Out of each run time's table of the objects it collects.
     for (lua_State* L : g_luaScriptMgr->GetStates()) {
-        LuaProtect(L, "taken object", [p](lua_State* S) {
-            lua_pushstring(S, "tolua_gc");
-            lua_rawget(S, LUA_REGISTRYINDEX);
-            if (lua_istable(S, -1)) {
-                lua_pushlightuserdata(S, p);
-                lua_rawget(S, -2);
-                const bool bHeld = !lua_isnil(S, -1);
-                lua_pop(S, 1);
-                if (bHeld) {
-                    lua_pushlightuserdata(S, p);
-                    lua_pushnil(S);
-                    lua_rawset(S, -3);
-                }
-            }
-            lua_pop(S, 1);
-        });
+        LuaProtect(L, "taken object", [p](lua_State* S) { LuaForgetCollector(S, p); });
     }
 }
 
