@@ -52,10 +52,11 @@ TEST_F(integration_feature_msgs, mail_chat_and_escort_lists_reach_the_town)
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->GetMails().size(), 3u);
     EXPECT_EQ(m_pManager->GetPromptGuide()->GetMailListNoReadNumber(), 2u);
-    EXPECT_EQ(mail->m_mapMail.at(11).strTitle, "Welcome");
+    EXPECT_EQ(mail->m_mapMail.at(11).strTitle, "欢迎来信");
     // One send date: the list's and the content header's agree.
     EXPECT_EQ(mail->m_mapMail.at(11).strSendDate, mail->m_mapMail.at(11).strSecondDate);
-    EXPECT_EQ(mail->m_mapMail.at(12).strSendDate, "1970-1-1");
+    // A letter without goods is dated as any other, not at the clock's start.
+    EXPECT_EQ(mail->m_mapMail.at(12).strSendDate.rfind("2023-", 0), 0u) << mail->m_mapMail.at(12).strSendDate;
 
     CChatRoomPage* chat = m_pInterface->GetChatRoomPage();
     ASSERT_TRUE(FramesUntil([&] { return !chat->m_vAllMsg.empty(); })) << server.log();

@@ -318,9 +318,8 @@ const RegisterTopic kSocial(Topic{
 }  // namespace dev
 
 // devserver side of the mailbox and the chat strip, a topic of its own. The
-// role's mailbox holds three mails (11 "Welcome" with gold and experience, 12
-// "Old letter" read and sent at a negative time, 13 "Reward" with a potion;
-// two unread); with --mails N it holds N mails instead (ids 201.., the newest
+// role's mailbox holds three mails (11 "欢迎来信" with gold and experience, 12
+// "旧日书信" read, without goods, 13 "奖励" with a potion; two unread); with --mails N it holds N mails instead (ids 201.., the newest
 // the highest, the newest two unread): the newest three carry goods (the newest
 // five goods, the next one, the third only "gold" and "exp"). The list request (1/45) is answered with the
 // headers (1/45), opening a mail (1/43) with its text and goods (1/47),
@@ -360,9 +359,9 @@ MailBox& mailBoxOf(Conn* c) {
     if (it != g_mailBoxes.end()) return it->second;
     MailBox& box = g_mailBoxes[c->roleId];
     if (g_mailCount == 0) {
-        box.mails = {{11, "Welcome", 1700000000, 1700000000, 0, 1},
-                     {12, "Old letter", -5, -5, 1, 0},
-                     {13, "Reward", 1700000000, 1700000000, 0, 2}};
+        box.mails = {{11, "欢迎来信", 1700000000, 1700000000, 0, 1},
+                     {12, "旧日书信", 1699000000, 1699000000, 1, 0},
+                     {13, "奖励", 1700000000, 1700000000, 0, 2}};
         box.goods[11] = {{"gold", 50}, {"exp", 300}};
         box.goods[13] = {{"potion_hp", 2}};
         return box;
@@ -388,7 +387,8 @@ Bytes mailboxList(Conn* c) { return mailList(mailBoxOf(c).mails); }
 Bytes mailContent(const Mail& mail, const std::string& goods) {
     Bytes b = command(1, 47, 382);
     put32(&b, 6, mail.id);
-    putText(&b, 74, 288, "勇士你好，这是" + mail.title + "。请收好随信附上的物品。");
+    putText(&b, 74, 288,
+            "勇士你好，这是" + mail.title + (mail.value ? "。请收好随信附上的物品。" : "。望你一路平安。"));
     b[362] = static_cast<char>(mail.value ? 1 : 0);
     b[364] = 1;
     return mail.value ? b + goods + std::string(1, '\0') : b;
