@@ -165,6 +165,25 @@ void LuaPushValueTables(lua_State* L, const void* key, Keep keep)
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
+// Takes the key p out of the table at the top (if it is one) when it holds
+// the value at the absolute index idx, or anything for idx 0; a table that
+// does not is not written, so nothing is allocated.
+inline void LuaTakeKey(lua_State* L, void* p, int idx)
+{
+    if (!lua_istable(L, -1)) {
+        return;
+    }
+    lua_pushlightuserdata(L, p);
+    lua_rawget(L, -2);
+    const bool bHeld = idx == 0 ? !lua_isnil(L, -1) : lua_rawequal(L, -1, idx) != 0;
+    lua_pop(L, 1);
+    if (bHeld) {
+        lua_pushlightuserdata(L, p);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+}
+
 // Pushes the run time's value table for the object value at idx: its
 // class's, else the shared one (nil when there is none).
 inline void LuaPushValueTableOf(lua_State* L, int idx)
@@ -195,17 +214,7 @@ inline void LuaKillValue(lua_State* L, int idx)
     }
     *pBlock = nullptr;
     LuaPushValueTableOf(L, nAbs);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, p);
-        lua_rawget(L, -2);
-        const bool bHeld = lua_rawequal(L, -1, nAbs) != 0;
-        lua_pop(L, 1);
-        if (bHeld) {
-            lua_pushlightuserdata(L, p);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
-    }
+    LuaTakeKey(L, p, nAbs);
     lua_pop(L, 1);
 }
 
@@ -267,17 +276,7 @@ inline void LuaForgetCollector(lua_State* L, void* p)
 {
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, p);
-        lua_rawget(L, -2);
-        const bool bCollected = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (bCollected) {
-            lua_pushlightuserdata(L, p);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
-    }
+    LuaTakeKey(L, p, 0);
     lua_pop(L, 1);
 }
 
@@ -597,7 +596,7 @@ inline void* LuaArraySelf(lua_State* L)
 inline void LuaPushValue(lua_State* L, void* p, const char* pszType)
 {
     tolua_pushusertype(L, p, pszType);
-    if (!p || lua_type(L, -1) != LUA_TUSERDATA) {
+    if (!p || lua_type(L, -1) != LUA_TUSERDATA || !lua_checkstack(L, 8)) {
         return;
     }
     const int nValue = lua_gettop(L);

@@ -627,8 +627,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptHostErrorTest, ::testing::ValuesIn(kHostEr
 
 // Game objects a script was handed and keeps while the scene frees them: a
 // monster and a player from the scene's getters, a shape found around a
-// point, one seen as its base class, one the host set as a global, and one
-// handed back to the game manager as its NPC. After the free each use is a Lua
+// point, one seen as its base class, one the host set as a global, a record
+// inside one, and one handed back to the game manager as its NPC. After the
+// free each use is a Lua
 // error (or, as an argument, no object), never a read of freed memory.
 struct Freed {
     const char* name;
@@ -645,6 +646,8 @@ const Freed kFreed[] = {
     {"MonsterSeenAsAShape", "o = tolua.cast(sc:GetMonsterByID(9101), 'CShape')", "return o:GetPosY()",
      "error: invalid 'self' in function 'GetPosY'"},
     {"MonsterSetByTheHost", "", "return o:GetID()", "error: invalid 'self' in function 'GetID'"},
+    {"InfoInsideAMonster", "o = sc:GetMonsterByID(9101):GetShapeExInfo()", "o.allTime = 5",
+     "error: invalid 'self' in accessing variable 'allTime'"},
     {"MonsterHandedBackAsTheNpc", "o = sc:GetMonsterByID(9101)", "gm:SetNpc(o) return 'remembered'", "remembered"},
 };
 
