@@ -58,6 +58,31 @@ if(NOT unkept EQUAL -1)
   message(FATAL_ERROR "ToluaPost: an array accessor of ${IN} reads its object from the script's table")
 endif()
 
+# An object argument taken by value or by reference that is a freed object's
+# value is a Lua error (tolua++ reads through the null it holds).
+string(REGEX REPLACE "\\*\\(\\(([^()\n]+)\\*\\)  tolua_tousertype\\(tolua_S,([0-9]+),0\\)\\)"
+       "*((\\1*)  LuaObjectArg(tolua_S,\\2))" src "${src}")
+string(REGEX MATCH "\\*\\(\\([^\n]*\\*\\)  tolua_tousertype\\(tolua_S,[0-9]+,0\\)\\)" unread "${src}")
+if(unread)
+  message(FATAL_ERROR "ToluaPost: an object argument of ${IN} is read unchecked: ${unread}")
+endif()
+
+# An object pushed by address is noted with the object it lies in, if any, so
+# that it dies with that object.
+string(REPLACE "tolua_pushusertype(tolua_S,(void*)" "LuaPushValue(tolua_S,(void*)" src "${src}")
+
+# Every bound function, field accessor and array accessor turns a C++
+# exception (a failed allocation) into a Lua error.
+string(REGEX REPLACE "tolua_function\\(tolua_S,(\"[^\"]*\"),([A-Za-z0-9_]+)\\);"
+       "tolua_function(tolua_S,\\1,LuaGuarded<\\2>);" src "${src}")
+string(REGEX REPLACE "tolua_(variable|array)\\(tolua_S,(\"[^\"]*\"),([A-Za-z0-9_]+),([A-Za-z0-9_]+)\\);"
+       "tolua_\\1(tolua_S,\\2,LuaGuarded<\\3>,LuaGuarded<\\4>);" src "${src}")
+string(REPLACE "LuaGuarded<NULL>" "NULL" src "${src}")
+string(REGEX MATCH "tolua_(function|variable|array)\\(tolua_S,\"[^\"]*\",tolua_[^\n]*" unguarded "${src}")
+if(unguarded)
+  message(FATAL_ERROR "ToluaPost: a binding of ${IN} is registered unguarded: ${unguarded}")
+endif()
+
 # Collectors for every type pushed by value, set right after the types exist.
 string(REGEX MATCHALL "void\\* tolua_obj = LuaMake<[^>]+(>[^>:]*)*>::New\\(tolua_ret\\)" byvalue "${src}")
 set(collectors "")

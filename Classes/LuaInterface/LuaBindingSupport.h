@@ -4,11 +4,18 @@
 // collectors, the classes tolua.cast checks, and the records the bindings name.
 // Conversions: integers toward zero, saturating at the ends of 32-bit ranges;
 // 8- and 16-bit integers take the low bits of the 32-bit signed value.
+// Every value a script holds dies with its object: a finalized value, the
+// values of an object freed (by the script or the game) and the values
+// handed out inside it hold null, so any later use is a Lua error.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <string>
 #include <typeinfo>
@@ -158,23 +165,118 @@ void LuaPushValueTables(lua_State* L, const void* key, Keep keep)
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
+// Takes the key p out of the table at the top (if it is one) when it holds
+// the value at the absolute index idx, or anything for idx 0; a table that
+// does not is not written, so nothing is allocated.
+inline void LuaTakeKey(lua_State* L, void* p, int idx)
+{
+    if (!lua_istable(L, -1)) {
+        return;
+    }
+    lua_pushlightuserdata(L, p);
+    lua_rawget(L, -2);
+    const bool bHeld = idx == 0 ? !lua_isnil(L, -1) : lua_rawequal(L, -1, idx) != 0;
+    lua_pop(L, 1);
+    if (bHeld) {
+        lua_pushlightuserdata(L, p);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+}
+
+// Pushes the run time's value table for the object value at idx: its
+// class's, else the shared one (nil when there is none).
+inline void LuaPushValueTableOf(lua_State* L, int idx)
+{
+    if (lua_getmetatable(L, idx)) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (lua_istable(L, -1)) {
+            return;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+// Nulls the object value at idx (a member called through it raises "invalid
+// 'self'") and takes it out of its value table, so that an object later made
+// at the same address gets a value of its own.
+inline void LuaKillValue(lua_State* L, int idx)
+{
+    const int nAbs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
+    void** pBlock = static_cast<void**>(lua_touserdata(L, nAbs));
+    void* p = pBlock ? *pBlock : nullptr;
+    if (!p) {
+        return;
+    }
+    *pBlock = nullptr;
+    LuaPushValueTableOf(L, nAbs);
+    LuaTakeKey(L, p, nAbs);
+    lua_pop(L, 1);
+}
+
+// Kills the value at p that the value table of the object value at idx holds
+// (one a push made while the value at idx was being finalized), if any.
+inline void LuaKillValueAt(lua_State* L, int idx, void* p)
+{
+    const int nAbs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
+    LuaPushValueTableOf(L, nAbs);
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, p);
+        lua_rawget(L, -2);
+        if (lua_type(L, -1) == LUA_TUSERDATA) {
+            LuaKillValue(L, -1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+// Values handed out pointing inside an object (a field, an array element, a
+// member's result that lies in it): in a table of the registry under this key,
+// the value as key (weak), the outermost object it lies in as value.
+inline const void* LuaInsideKey()
+{
+    static char s_key;
+    return &s_key;
+}
+
+// Kills every value handed out inside an object that lay in [lo, hi), which
+// is being freed. Allocates nothing.
+inline void LuaDropInside(lua_State* L, const void* lo, const void* hi)
+{
+    lua_pushlightuserdata(L, const_cast<void*>(LuaInsideKey()));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    const auto* pLo = static_cast<const char*>(lo);
+    const auto* pHi = static_cast<const char*>(hi);
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        const auto* pIn = static_cast<const char*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        if (pIn >= pLo && pIn < pHi && lua_type(L, -1) == LUA_TUSERDATA) {
+            LuaKillValue(L, -1);
+            lua_pushvalue(L, -1);
+            lua_pushnil(L);
+            lua_rawset(L, -4);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 // Takes the object at p out of the collector table (tolua_gc): no collector
 // runs for it. Nothing is written when the table holds nothing for p.
 inline void LuaForgetCollector(lua_State* L, void* p)
 {
     lua_pushstring(L, "tolua_gc");
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, p);
-        lua_rawget(L, -2);
-        const bool bCollected = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (bCollected) {
-            lua_pushlightuserdata(L, p);
-            lua_pushnil(L);
-            lua_rawset(L, -3);
-        }
-    }
+    LuaTakeKey(L, p, 0);
     lua_pop(L, 1);
 }
 
@@ -265,6 +367,7 @@ void LuaDeleteMade(lua_State* L, T* p, const char* name)
     }
     LuaForget(p);
     LuaDropValues(L, p);
+    LuaDropInside(L, p, p + 1);
     LuaMake<T>::Delete(p);
 }
 
@@ -301,17 +404,8 @@ inline bool LuaIsCollecting(lua_State* L, int idx)
     if (bClosing) {
         return true;
     }
-    if (!lua_getmetatable(L, idx)) {
-        return false;
-    }
-    const int nAbs = idx > 0 ? idx : lua_gettop(L) + idx;
-    lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, -2);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, LUA_REGISTRYINDEX);
-    }
+    const int nAbs = idx > 0 ? idx : lua_gettop(L) + idx + 1;
+    LuaPushValueTableOf(L, nAbs);
     bool bAlive = false;
     if (lua_istable(L, -1)) {
         lua_pushlightuserdata(L, *static_cast<void**>(lua_touserdata(L, nAbs)));
@@ -319,13 +413,16 @@ inline bool LuaIsCollecting(lua_State* L, int idx)
         bAlive = lua_rawequal(L, -1, nAbs) != 0;
         lua_pop(L, 1);
     }
-    lua_pop(L, 2);
+    lua_pop(L, 1);
     return !bAlive;
 }
 
 // The collectors: free an object the script made as this class; an object it
 // does not own (taken over by a dialog, freed already) is left alone, and so
 // is one whose collector a script called while the object lives.
+// The value being finalized is killed by the metatables' __gc (see the script
+// host); a value pushed for the object while it was being finalized and the
+// values handed out inside it are killed here.
 template <class T>
 void LuaCollectMade(lua_State* L, T* p)
 {
@@ -334,6 +431,8 @@ void LuaCollectMade(lua_State* L, T* p)
         return;
     }
     LuaForget(p);
+    LuaKillValueAt(L, 1, p);
+    LuaDropInside(L, p, p + 1);
     LuaMake<T>::Delete(p);
 }
 
@@ -352,7 +451,15 @@ struct LuaClassOps {
     void* (*fromWindow)(vx::ui::Window*) = nullptr;
     CGameObject* (*toObject)(void*) = nullptr;
     void* (*fromObject)(CGameObject*) = nullptr;
+    size_t size = 0;  // sizeof the class
 };
+
+// The largest size of a known class.
+inline size_t& LuaLargestClass()
+{
+    static size_t s_nLargest = 0;
+    return s_nLargest;
+}
 
 inline std::unordered_map<std::string, LuaClassOps>& LuaKnownClasses()
 {
@@ -372,7 +479,51 @@ void LuaKnowClass(const char* name)
         ops.toObject = [](void* p) -> CGameObject* { return static_cast<T*>(p); };
         ops.fromObject = [](CGameObject* o) -> void* { return dynamic_cast<T*>(o); };
     }
+    ops.size = sizeof(T);
+    LuaLargestClass() = std::max(LuaLargestClass(), sizeof(T));
     LuaKnownClasses()[name] = ops;
+}
+
+// Pushes the sizes of the known classes by class metatable (the const twin's
+// too), gathered once per state.
+inline void LuaPushClassSizes(lua_State* L)
+{
+    static char s_key;
+    lua_pushlightuserdata(L, &s_key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        return;
+    }
+    lua_pop(L, 1);
+    lua_newtable(L);
+    for (const auto& known : LuaKnownClasses()) {
+        for (const std::string& name : {known.first, "const " + known.first}) {
+            luaL_getmetatable(L, name.c_str());
+            if (lua_istable(L, -1)) {
+                lua_pushnumber(L, static_cast<lua_Number>(known.second.size));
+                lua_rawset(L, -3);
+            } else {
+                lua_pop(L, 1);
+            }
+        }
+    }
+    lua_pushlightuserdata(L, &s_key);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// The size of the bound class of the object value at idx, 0 when unknown.
+inline size_t LuaClassSizeOf(lua_State* L, int idx)
+{
+    if (!lua_getmetatable(L, idx)) {
+        return 0;
+    }
+    LuaPushClassSizes(L);
+    lua_pushvalue(L, -2);
+    lua_rawget(L, -2);
+    const auto n = static_cast<size_t>(lua_tonumber(L, -1));
+    lua_pop(L, 3);
+    return n;
 }
 
 // Gives the type's metatable a collector, so a record returned by value is
@@ -437,6 +588,92 @@ inline void* LuaArraySelf(lua_State* L)
     }
     lua_pop(L, 1);
     return p;
+}
+
+// Pushes the object at p as a value of the type, as the run time does, and
+// notes it as handed out inside the object the call was made on (argument 1,
+// or an array table's object) when it lies in that object.
+inline void LuaPushValue(lua_State* L, void* p, const char* pszType)
+{
+    tolua_pushusertype(L, p, pszType);
+    if (!p || lua_type(L, -1) != LUA_TUSERDATA || !lua_checkstack(L, 8)) {
+        return;
+    }
+    const int nValue = lua_gettop(L);
+    if (lua_istable(L, 1)) {
+        lua_pushlightuserdata(L, const_cast<void*>(LuaArraySelfKey()));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_rawget(L, -2);
+            lua_remove(L, -2);
+        }
+    } else {
+        lua_pushvalue(L, 1);
+    }
+    const int nOwner = lua_gettop(L);
+    void* q = lua_type(L, nOwner) == LUA_TUSERDATA ? *static_cast<void**>(lua_touserdata(L, nOwner)) : nullptr;
+    const auto* pIn = static_cast<const char*>(p);
+    const auto* pOwner = static_cast<const char*>(q);
+    if (!q || pIn < pOwner || static_cast<size_t>(pIn - pOwner) >= LuaLargestClass() ||
+        static_cast<size_t>(pIn - pOwner) >= LuaClassSizeOf(L, nOwner)) {
+        lua_settop(L, nValue);
+        return;
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(LuaInsideKey()));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushstring(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushlightuserdata(L, const_cast<void*>(LuaInsideKey()));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    const int nInside = lua_gettop(L);
+    // An owner that lies inside another object is freed with that one.
+    lua_pushvalue(L, nOwner);
+    lua_rawget(L, nInside);
+    void* pRoot = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : q;
+    lua_pushvalue(L, nValue);
+    lua_rawget(L, nInside);
+    if (!lua_islightuserdata(L, -1) || lua_touserdata(L, -1) != pRoot) {
+        lua_pushvalue(L, nValue);
+        lua_pushlightuserdata(L, pRoot);
+        lua_rawset(L, nInside);
+    }
+    lua_settop(L, nValue);
+}
+
+// An object argument taken by value or by reference: its address, or a Lua
+// error for the value of a freed object (nil and other types are refused
+// before).
+inline void* LuaObjectArg(lua_State* L, int idx)
+{
+    void* p = tolua_tousertype(L, idx, nullptr);
+    if (!p) {
+        luaL_error(L, "a freed object as argument %d", idx);
+    }
+    return p;
+}
+
+// Every bound function: a C++ exception it raises (an allocation that
+// failed) becomes a Lua error of the calling script; Lua's errors pass.
+template <lua_CFunction F>
+int LuaGuarded(lua_State* L)
+{
+    char szFailed[128] = "";
+    try {
+        return F(L);
+    } catch (const std::bad_alloc&) {
+        std::snprintf(szFailed, sizeof(szFailed), "not enough memory");
+    } catch (const std::exception& e) {
+        std::snprintf(szFailed, sizeof(szFailed), "%s", e.what());
+    }
+    return luaL_error(L, "%s", szFailed);
 }
 
 // Point test of the scripts: every edge included; a null rectangle or a NaN

@@ -262,7 +262,7 @@ int Cast(lua_State* L)
 
 // Nulls L's values for the game object at p: only the value tables of the
 // bound classes derived from CGameObject (and their const twins) and the
-// shared one are looked in. Allocates only the first time in a state.
+// shared one are looked in; and the values handed out inside it. Allocates only the first time in a state.
 void DropObjectValues(lua_State* L, void* p)
 {
     if (!lua_checkstack(L, 8)) {
@@ -281,6 +281,7 @@ void DropObjectValues(lua_State* L, void* p)
         return it != known.end() && it->second.toObject != nullptr;
     });
     LuaDropValuesIn(L, p);
+    LuaDropInside(L, p, static_cast<char*>(p) + sizeof(CGameObject));
 }
 
 // Calls the run time's own function (upvalue 1) with the arguments as given.
@@ -343,14 +344,20 @@ int CheckedInherit(lua_State* L)
 }
 
 // The metatables' __gc, which a script can reach and call itself: only an
-// object being finalized goes to the run time's own.
+// object being finalized goes to the run time's own. A finalized value is
+// dead: a finalizer of the script that runs later (or the host's close) may
+// still reach it, and its object may be freed by now.
 int CheckedGc(lua_State* L)
 {
     if (!LuaIsCollecting(L, 1)) {
         return 0;
     }
     lua_settop(L, 1);
-    return CallOriginal(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 0);
+    LuaKillValue(L, 1);
+    return 0;
 }
 
 void GuardCollectors(lua_State* L)
@@ -896,8 +903,8 @@ bool LuaPushTextProtected(lua_State* L, const char* pszText)
 namespace {
 
 // Nulls L's values for a window about to be freed: the window itself in the
-// value tables of the window classes, and the rectangles a getter handed out
-// pointing into it.
+// value tables of the window classes, the rectangles a getter handed out
+// pointing into it and the other values handed out inside it.
 void DropWindowValues(lua_State* L, vx::ui::Window* p)
 {
     if (!lua_checkstack(L, 10)) {
@@ -917,6 +924,7 @@ void DropWindowValues(lua_State* L, vx::ui::Window* p)
     LuaPushValueTables(L, &s_rectsKey,
                        [](const char* pszMeta) { return pszMeta && std::strcmp(WithoutConst(pszMeta), "RECTF") == 0; });
     LuaDropValuesInRange(L, p, reinterpret_cast<const char*>(p) + sizeof(vx::ui::Window));
+    LuaDropInside(L, p, reinterpret_cast<const char*>(p) + sizeof(vx::ui::Window));
 }
 
 void LuaWindowGone(vx::ui::Window* p)

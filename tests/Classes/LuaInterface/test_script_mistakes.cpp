@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 extern "C" {
@@ -24,6 +30,22 @@ extern "C" {
 #include "vxUI/vxComboBox.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
+
+// A memory limit as a phone has: while set, operator new of at least this
+// many bytes fails (0: none fails); any other goes to the next one (the
+// sanitizer's or the library's).
+std::atomic<std::size_t> g_nFailNewFrom{0};
+
+void* operator new(std::size_t n)
+{
+    const std::size_t nFrom = g_nFailNewFrom.load(std::memory_order_relaxed);
+    if (nFrom != 0 && n >= nFrom) {
+        throw std::bad_alloc();
+    }
+    using New = void* (*)(std::size_t);
+    static const New s_pfnNext = reinterpret_cast<New>(dlsym(RTLD_NEXT, "_Znwm"));
+    return s_pfnNext(n);
+}
 
 namespace {
 
@@ -605,8 +627,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptHostErrorTest, ::testing::ValuesIn(kHostEr
 
 // Game objects a script was handed and keeps while the scene frees them: a
 // monster and a player from the scene's getters, a shape found around a
-// point, one seen as its base class, one the host set as a global, and one
-// handed back to the game manager as its NPC. After the free each use is a Lua
+// point, one seen as its base class, one the host set as a global, a record
+// inside one, and one handed back to the game manager as its NPC. After the
+// free each use is a Lua
 // error (or, as an argument, no object), never a read of freed memory.
 struct Freed {
     const char* name;
@@ -623,6 +646,8 @@ const Freed kFreed[] = {
     {"MonsterSeenAsAShape", "o = tolua.cast(sc:GetMonsterByID(9101), 'CShape')", "return o:GetPosY()",
      "error: invalid 'self' in function 'GetPosY'"},
     {"MonsterSetByTheHost", "", "return o:GetID()", "error: invalid 'self' in function 'GetID'"},
+    {"InfoInsideAMonster", "o = sc:GetMonsterByID(9101):GetShapeExInfo()", "o.allTime = 5",
+     "error: invalid 'self' in accessing variable 'allTime'"},
     {"MonsterHandedBackAsTheNpc", "o = sc:GetMonsterByID(9101)", "gm:SetNpc(o) return 'remembered'", "remembered"},
 };
 
@@ -668,5 +693,112 @@ TEST_P(FreedObjectTest, UseAfterTheSceneFreedItIsALuaError)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FreedObjectTest, ::testing::ValuesIn(kFreed), RowName<Freed>);
 
+// Values a script keeps past their object: held by a finalizer of its own
+// (a proxy made before the object, so finalized after it) or by the host's
+// close, handed out inside an object, passed on as arguments; and bindings
+// whose allocation fails under a memory limit. Each case runs at the first
+// frame and in the town, and ends as a Lua error or a result, never a use of
+// freed memory or an abort.
+struct KeptValue {
+    const char* name;
+    const char* text;
+    const char* expected;  // as for Mistake
+    bool bTightMemory;     // allocations of 1 MB and more fail while the text runs
+};
+
+#define KEPT_BY_A_FINALIZER(make, use)                                                               \
+    "local function keep() local p = newproxy(true); local o = " make "; "                          \
+    "getmetatable(p).__gc = function() " use " end end; keep(); collectgarbage('collect'); return 'none'"
+#define KEPT_TO_THE_CLOSE(make, use) \
+    "local p = newproxy(true); local o = " make "; getmetatable(p).__gc = function() " use " end; kept = p; return 'kept'"
+
+const KeptValue kKeptValues[] = {
+    {"ButtonByAFinalizer", KEPT_BY_A_FINALIZER("vx.ui.Button()", "o:GetID()"),
+     "error: invalid 'self' in function 'GetID'", false},
+    {"RectByAFinalizer", KEPT_BY_A_FINALIZER("RECTF(1, 2, 3, 4)", "return o.left"),
+     "error: invalid 'self' in accessing variable 'left'", false},
+    {"VectorByAFinalizer", KEPT_BY_A_FINALIZER("kmVec2(1, 2)", "o.x = 5"),
+     "error: invalid 'self' in accessing variable 'x'", false},
+    {"BufferByAFinalizer", KEPT_BY_A_FINALIZER("CBuffer(1)", "o:SetID(7)"),
+     "error: invalid 'self' in function 'SetID'", false},
+    {"RectPassedOnByAFinalizer", KEPT_BY_A_FINALIZER("RECTF(1, 2, 3, 4)", "CheckRectIntersection(o, o)"),
+     "error: a freed object as argument 1", false},
+    {"ButtonRectByAFinalizer", KEPT_BY_A_FINALIZER("vx.ui.Button():GetRect()", "o.top = 1"),
+     "error: invalid 'self' in accessing variable 'top'", false},
+    {"ScaleAndItsRecordByAFinalizer",
+     KEPT_BY_A_FINALIZER("tagShapeProperty().m_vScale", "o.z = 1"),
+     "error: invalid 'self' in accessing variable 'z'", false},
+    {"ButtonToTheClose", KEPT_TO_THE_CLOSE("vx.ui.Button()", "o:SetID(3)"), "kept", false},
+    {"BufferToTheClose", KEPT_TO_THE_CLOSE("CBuffer(2)", "o:SetID(3)"), "kept", false},
+    {"VectorToTheClose", KEPT_TO_THE_CLOSE("kmVec2(1, 2)", "o.y = 3"), "kept", false},
+    {"ScaleOfACollectedShapeProperty",
+     "local sp = tagShapeProperty(); local sc = sp.m_vScale; sp = nil; collectgarbage('collect'); sc.x = 5",
+     "error: invalid 'self' in accessing variable 'x'", false},
+    {"WingSetOfACollectedWingCopied",
+     "local w = tagPlayerWing(); local s = w.wingSet; w = nil; collectgarbage('collect'); tagPlayerWing().wingSet = s",
+     "error: a freed object as argument 2", false},
+    {"ScaleOfACollectedShapePropertyAssigned",
+     "local sp = tagShapeProperty(); local sc = sp.m_vScale; sp = nil; collectgarbage('collect'); "
+     "tagShapeProperty().m_vScale = sc",
+     "error: a freed object as argument 2", false},
+    {"ScaleOfALiveShapePropertyAfterACollection",
+     "local sp = tagShapeProperty(); local sc = sp.m_vScale; sc.x = 5; local t = tagShapeProperty().m_vScale; "
+     "collectgarbage('collect'); sp.m_vScale.y = 6; return sc.x .. ',' .. sc.y",
+     "5,6", false},
+    {"HugeTextForAButton", "vx.ui.Button():SetWindowText(string.rep('x', 2^21))", "error: not enough memory", true},
+    {"HugeTextForAButtonThenAShortOne",
+     "local b = vx.ui.Button(); b:SetWindowText('short'); pcall(b.SetWindowText, b, string.rep('x', 2^21)); "
+     "return b:GetWindowText()",
+     "short", true},
+};
+
+#undef KEPT_BY_A_FINALIZER
+#undef KEPT_TO_THE_CLOSE
+
+class KeptValueTest : public ScriptTest, public ::testing::WithParamInterface<std::tuple<KeptValue, bool>> {
+protected:
+    void TearDown() override
+    {
+        g_nFailNewFrom = 0;
+        ScriptTest::TearDown();
+    }
+};
+
+TEST_P(KeptValueTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
+{
+    const KeptValue& v = std::get<0>(GetParam());
+    if (std::get<1>(GetParam())) {
+        CScene* pScene = CScene::CreateScene(1000);
+        pScene->SetConnect(false);
+        m_pManager->SetCurrentScene(pScene);
+        m_pManager->SetMainPlayer(new CPlayer());
+    }
+    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
+    Tick(33);
+    {
+        CToLuaScript host(true);
+        g_nFailNewFrom = v.bTightMemory ? (1u << 20) : 0;
+        const std::string got = Outcome(host.GetLuaState(), v.text);
+        g_nFailNewFrom = 0;
+        ExpectOutcome(v.expected, got);
+        EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
+        EXPECT_EQ("true", Text(host, "ok"));
+        const unsigned int nFrames = pDirector->getTotalFrames();
+        Tick(33);
+        EXPECT_EQ(nFrames + 1, pDirector->getTotalFrames());
+    }
+    // After the host's close too.
+    const unsigned int nFrames = pDirector->getTotalFrames();
+    Tick(33);
+    EXPECT_EQ(nFrames + 1, pDirector->getTotalFrames());
+}
+
+std::string KeptValueName(const ::testing::TestParamInfo<std::tuple<KeptValue, bool>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "InTheTown" : "AtTheFirstFrame");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptValueTest, ::testing::Combine(::testing::ValuesIn(kKeptValues), ::testing::Bool()),
+                         KeptValueName);
 
 }  // namespace
