@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ struct FightCase {
     std::map<std::string, long> change;  // figures that change, by how much; the rest stay
     std::vector<const char*> logged;     // devserver lines that must each appear once
 };
+
+void PrintTo(const FightCase& c, std::ostream* out) { *out << c.name; }
 
 const FightCase kCases[] = {
     {"star-won",
