@@ -3,6 +3,7 @@
 // refills the role and devserver records its vital-value report byte for
 // byte; the escort lists reach the escort and plunder pages; the escort's
 // offer, start and the mentor trial's request go over the socket and come back;
+// an escort start runs and is paid, or is refused before anything is taken;
 // the plunder page's cart list, rob and robbery purchase go over the socket,
 // the purchase answered or refused; the drill ground's refresh is answered
 // with a new deal or refused.
@@ -35,7 +36,31 @@
 
 namespace {
 
-using integration_feature_msgs = MonsterFightScenario;
+// The escort's start (1/247 sub-id 103: avoid war at 10, the star at 14, no
+// text) in the plain world: carried out, the run counted and its stamina (the
+// activity list's 5) and avoid-war gold (the level band's "mianzhan", 20 at
+// level 12) taken as the role is taken into the escort scene; or refused and
+// told before anything is taken, short of stamina, gold or runs.
+struct EscortStart {
+    std::vector<std::string> server;
+    uint32_t avoidWar;
+    const char* told;  // devserver's line of the refusal; null: started
+    int stamina, gold;  // taken
+};
+
+const EscortStart kEscortStarts[] = {
+    {{}, 0, nullptr, 5, 0},
+    {{}, 1, nullptr, 5, 20},
+    {{"--var", "VIT_POINT=4"}, 0, "escort start refused: stamina 4, costs 5", 0, 0},
+    {{"--gold", "19"}, 1, "escort start refused: 1 gold short", 0, 0},
+    {{"--var", "zp_day_use_protect_count=2"}, 0, "escort start refused, no runs left", 0, 0},
+};
+
+class integration_feature_msgs : public MonsterFightScenario {
+public:
+    // The escort started from the town (1/247 sub-id 103) runs or is refused.
+    void StartEscort(const EscortStart& c);
+};
 
 }  // namespace
 
@@ -99,6 +124,16 @@ TEST_F(integration_feature_msgs, escort_start_and_the_mentor_request_go_over_the
     EXPECT_EQ(server.grep("escort start star 2 avoid war 0 text \"" + std::string(me->GetName())).size(), 1u)
         << server.log();
     EXPECT_FALSE(escort->IsVisible());
+    // The run takes the player into the escort scene; he leaves it for the town.
+    ASSERT_TRUE(FramesUntil([&] {
+        return m_pManager->GetCurrentScene() && m_pManager->GetCurrentScene()->GetSceneID() == 2007 &&
+               m_pManager->GetGameState() == E_FIGHTLOOP;
+    })) << server.log();
+    ReturnToMainLoopGame();
+    ASSERT_TRUE(FramesUntil([&] {
+        return m_pManager->GetCurrentScene() && m_pManager->GetCurrentScene()->GetSceneID() == 1000 &&
+               m_pManager->GetGameState() == E_MAINLOOP;
+    })) << server.log();
 
     // The mentor trial at its last stage: slots 1-4 are drawn, so the start asks for the mentor.
     ASSERT_TRUE(FramesUntil([&] { return me->GetVarInt("DAOSHI_SHILIAN_STAGE") == 5; })) << server.log();
@@ -111,6 +146,38 @@ TEST_F(integration_feature_msgs, escort_start_and_the_mentor_request_go_over_the
     EXPECT_EQ(server.grep("scene daoshimonsterdata").size(), 1u) << server.log();
     EXPECT_FALSE(master->IsVisible());
 }
+
+void integration_feature_msgs::StartEscort(const EscortStart& c)
+{
+    std::vector<std::string> args = {"--world"};
+    args.insert(args.end(), c.server.begin(), c.server.end());
+    DevServerProcess server(args);
+    ASSERT_TRUE(server.ok());
+    ASSERT_EQ(vx::model::Manager::GetInstance()->Create(), 1);
+    ASSERT_TRUE(EnterTheTown(server.loginPort())) << server.log();
+    CPlayer* me = m_pManager->GetMainPlayer();
+    ASSERT_NE(me, nullptr);
+    const int stamina = me->GetVarInt("VIT_POINT");
+    const uint32_t gold = me->GetGold();
+    const int used = me->GetVarInt("zp_day_use_protect_count");
+    std::string start = WireHead(247) + WireU32(103) + WireU32(c.avoidWar) + WireU32(1) + WireU32(0);
+    m_pManager->SendMsgToServer(reinterpret_cast<Cmd::t_NullCmd*>(&start[0]), static_cast<int>(start.size()));
+    const char* outcome = c.told ? c.told : "escort run scene 2007";
+    ASSERT_TRUE(FramesUntil([&] { return !server.grep(outcome).empty(); })) << server.log();
+    for (int i = 0; i < 30; ++i) Tick(16);
+    EXPECT_EQ(me->GetVarInt("VIT_POINT"), stamina - c.stamina);
+    EXPECT_EQ(me->GetGold(), gold - static_cast<uint32_t>(c.gold));
+    EXPECT_EQ(me->GetVarInt("zp_day_use_protect_count"), used + (c.told ? 0 : 1));
+    EXPECT_EQ(server.grep("escort run scene 2007").size(), c.told ? 0u : 1u) << server.log();
+    EXPECT_EQ(server.grep("(escort refused)").size() + server.grep("(stamina short)").size(), c.told ? 1u : 0u)
+        << server.log();
+}
+
+TEST_F(integration_feature_msgs, an_escort_start_runs_taking_its_stamina) { StartEscort(kEscortStarts[0]); }
+TEST_F(integration_feature_msgs, an_escort_start_avoiding_war_also_takes_its_gold) { StartEscort(kEscortStarts[1]); }
+TEST_F(integration_feature_msgs, an_escort_start_short_of_stamina_is_refused) { StartEscort(kEscortStarts[2]); }
+TEST_F(integration_feature_msgs, an_escort_start_short_of_the_avoid_war_gold_is_refused) { StartEscort(kEscortStarts[3]); }
+TEST_F(integration_feature_msgs, an_escort_start_without_runs_is_refused) { StartEscort(kEscortStarts[4]); }
 
 TEST_F(integration_feature_msgs, overlord_fight_reports_the_refilled_role)
 {

@@ -270,9 +270,8 @@ uint32_t worldServerTime();
 // The visible teams (1/88) on a scene and level: the team-list ask's answer
 // and the team challenge's (modes.cpp).
 Bytes visibleTeams(uint32_t scene, uint32_t level);
-// With --open-fights: the escort run (scene 2007) of a cart of that star or,
-// with plunder, the plunder fight (scene 2008) begins; the role is moved there
-// (escort.cpp).
+// The escort run (scene 2007) of a cart of that star or, with plunder, the
+// plunder fight (scene 2008) begins; the role is moved there (escort.cpp).
 void enterEscortFight(Conn* c, bool plunder, uint32_t star = 0);
 // Whether the union info ask answers a training union, and the training
 // union's member list 1/156 (unions.cpp).
@@ -287,6 +286,10 @@ Bytes unionMemberList(const Conn* c);
 void relayToChannel(Conn* from, uint32_t channel, const std::string& receiver, const Bytes& cmd, const char* what);
 // A voice record 1/124: the id at 6, the data length at 70, the data (progress.cpp).
 Bytes voiceRecordCommand(const std::string& voiceId, const std::string& data);
+// A role JSON text with a number of its "rolebase" ("level", "occ") or the
+// value of a role variable ("PLAYER_HP") replaced; unchanged without it (hire.cpp).
+std::string withRoleNumber(const std::string& text, const char* key, long value);
+std::string withRoleVar(const std::string& text, const char* name, long value);
 // The mall's JSON on a tab (mall.cpp).
 std::string mallJson(int tab);
 // A "/Pay" post the HTTP side took: its order (callbackInfo) and price; the

@@ -7,10 +7,12 @@
 // band's "baserefresh" + "addrefresh" per refresh made, at most "maxrefresh",
 // data/dartvehiclecost.csv) and counted in FM_VEHICLE_REFRESH_TIME; one the
 // role cannot pay for is answered with the offer unchanged; the start (103, 22 + n bytes with the text) is
-// recorded and takes one run (zp_day_use_protect_count); buying a run (108,
-// 14 bytes) is recorded and answered with 108 and the new count
-// (zp_buy_protect_count); with --open-fights a start that takes a run also
-// takes the role into the escort run (escort.cpp). The notify
+// recorded; a start of a vehicle the page shows and may start takes one run
+// (zp_day_use_protect_count), the activity's stamina and, avoiding war, the
+// band's "mianzhan" in gold, and takes the role into the escort run
+// (escort.cpp); one without a run, the gold or the stamina is refused with a
+// notice before anything is taken; buying a run (108, 14 bytes) is recorded
+// and answered with 108 and the new count (zp_buy_protect_count). The notify
 // "daoshimonsterdata" is recorded and answered with the mentor (extended
 // sub-id 275: a zlib JSON array holding the role text of
 // assets/devserver/offlinerole.json), after which the next request for the
@@ -38,6 +40,9 @@ constexpr uint32_t kOffer = 100;
 constexpr uint32_t kRefresh = 102;
 constexpr uint32_t kStart = 103;
 constexpr uint32_t kBuyRun = 108;
+// The activity list's row of the escort; the notices of a start refused.
+const char* const kEscortActivity = "7";
+constexpr uint32_t kNoRunsText = 11264, kNoGoldText = 10506;
 // Runs left per connection id.
 std::map<int, uint32_t> g_runs;
 
@@ -73,11 +78,16 @@ long priceCell(const std::map<std::string, std::string>& row, const char* name) 
     return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
 }
 
-// A refresh paid for as the escort page prices it: true once paid.
-bool payRefresh(Conn* c) {
+// The escort prices of the role's level band (data/dartvehiclecost.csv).
+std::map<std::string, std::string> bandPrices() {
     const long level = roleBase("level");
     const long band = level <= 50 ? std::max(10L, (level + 9) / 10 * 10) : level;
-    const std::map<std::string, std::string> row = dataRow("dartvehiclecost.csv", std::to_string(band));
+    return dataRow("dartvehiclecost.csv", std::to_string(band));
+}
+
+// A refresh paid for as the escort page prices it: true once paid.
+bool payRefresh(Conn* c) {
+    const std::map<std::string, std::string> row = bandPrices();
     const long times = roleVarOf("FM_VEHICLE_REFRESH_TIME");
     const long price =
         std::min(priceCell(row, "baserefresh") + priceCell(row, "addrefresh") * times, priceCell(row, "maxrefresh"));
@@ -109,23 +119,12 @@ std::string quoted(const std::string& text) {
 int g_mentorHp = 1500;
 int g_mentorAttack = 40;
 
-// The role text with the value of its role variable NAME set to VALUE.
-std::string withVar(const std::string& text, const char* name, int value) {
-    const size_t var = text.find(std::string("\"") + name + "\"");
-    const size_t key = var == std::string::npos ? var : text.find("\"varvalue\"", var);
-    const size_t colon = key == std::string::npos ? key : text.find(':', key);
-    if (colon == std::string::npos) return text;
-    size_t end = colon + 1;
-    while (end < text.size() && (text[end] == ' ' || (text[end] >= '0' && text[end] <= '9'))) ++end;
-    return text.substr(0, colon + 1) + " " + std::to_string(value) + text.substr(end);
-}
-
 // The mentor's role text: the offline role with the mentor's hit points and attack.
 std::string mentorRole() {
     std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
     std::stringstream stream;
     stream << in.rdbuf();
-    return withVar(withVar(stream.str(), "PLAYER_HP", g_mentorHp), "PLAYER_ATTACK", g_mentorAttack);
+    return withRoleVar(withRoleVar(stream.str(), "PLAYER_HP", g_mentorHp), "PLAYER_ATTACK", g_mentorAttack);
 }
 
 // (1,247)/275: the deflated length at 10, the data from 18.
@@ -134,6 +133,44 @@ Bytes mentor() {
     Bytes b = extCommand(275, 18);
     put32(&b, 10, static_cast<uint32_t>(z.size()));
     return b + z;
+}
+
+// Whether the star is one of the offer's vehicles the page shows (its first
+// four) that may be started (not marked).
+bool offered(uint32_t star, uint32_t turn) {
+    const Bytes b = offer(0, turn);
+    for (size_t i = 0; i < 4; ++i)
+        if (get32(b, 18 + 8 * i) == star && get32(b, 22 + 8 * i) == 0) return true;
+    return false;
+}
+
+// The start of an escort run (1/247 sub-id 103): a run left, the avoid-war
+// price in gold (the band's "mianzhan") and the activity's stamina (the
+// activity list's "energyconsumption", row 7 of data/huodong.csv) are
+// checked before anything is taken; then the run is counted and paid for and
+// the role taken into the escort scene. A refusal is told.
+void startRun(Conn* c, bool avoidWar, uint32_t star) {
+    if (!offered(star, g_turn[c->id])) {
+        logLine("devserver: escort start of star %u refused, not offered", star);
+        return;
+    }
+    if (runs(c) == 0) {
+        logLine("devserver: escort start refused, no runs left");
+        queue(c, serverNotice(kNoRunsText), "(escort refused)");
+        return;
+    }
+    const long price = avoidWar ? priceCell(bandPrices(), "mianzhan") : 0;
+    if (price > roleBase("gold")) {
+        logLine("devserver: escort start refused: %ld gold short", price - roleBase("gold"));
+        queue(c, serverNotice(kNoGoldText), "(escort refused)");
+        return;
+    }
+    if (!chargeStamina(c, priceCell(dataRow("huodong.csv", kEscortActivity), "energyconsumption"), "escort start"))
+        return;
+    if (price > 0) changeCurrency(c, "gold", -price, "(escort war avoided)");
+    --runs(c);
+    sendRoleVar(c, "zp_day_use_protect_count", roleVarOf("zp_day_use_protect_count") + 1, "(run used)");
+    enterEscortFight(c, false, star);
 }
 
 bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
@@ -166,11 +203,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         recordCommand(c, "escort start", cmd.substr(0, 22 + n));
         logLine("devserver: escort start star %u avoid war %u text \"%s\"", get32(cmd, 14), get32(cmd, 10),
                 cmd.substr(22, n).c_str());
-        if (runs(c) > 0) {
-            --runs(c);
-            sendRoleVar(c, "zp_day_use_protect_count", roleVarOf("zp_day_use_protect_count") + 1, "(run used)");
-            if (g_st.openFights) enterEscortFight(c, false, get32(cmd, 14));
-        }
+        startRun(c, get32(cmd, 10) != 0, get32(cmd, 14));
         return true;
     }
     if (sub == kBuyRun && cmd.size() >= 14) {

@@ -3,18 +3,25 @@
 // {"playerid":id} with its zero) and the cave entry notify "s_payhuntbeast"
 // (the 1-based cave number). Both are recorded with their bytes (the frame's
 // padding cut at 142 + n); a malformed one is logged as such. The flag reset
-// has no answer. In the world caves 1 and 2 (scenes 1401 and 1402 of
-// starhuntbeast.csv) are admitted: the entry is paid (the cave's "paygold"
-// times the entries made today plus one, ENTER_HUNTBEAST raised by one) and
-// the player moved to the cave; the kills reported there (1/28) are counted
-// and once the cave's three monsters are down the hunt ends (1/247 sub-id 276:
-// the cave's row, the kills, no keys), as does the end of the cave's time
-// (120 s of the game clock from the scene's load, --limit-kill-time MS) with the kills made so
-// far. The result page's close asks for the
-// lottery ("s_openkilloverlottery" with the scene id), answered by the move
-// back to the town. Caves 3 and 4 are not in the sample world: refused with
-// the scene-not-open notice (199100). The core still logs every notify.
+// has no answer. In the world caves 1 and 2 (scenes 1401 and 1402, rows 1 and
+// 2 of data/starhuntbeast.csv) are admitted: the entry costs what the page
+// shows, the row's "paygold" times the entries made today plus one
+// (ENTER_HUNTBEAST, then raised by one) and its "PayEnergy" in stamina, both
+// checked before either is taken (a refusal is told), and the player is moved
+// to the cave. A cave holds the monsters its four goals ("task1"-"task4")
+// need together; the kills reported there (1/28) are counted and once all are
+// down the hunt ends (1/247 sub-id 276: the cave's row, the kills, no keys),
+// as does the end of the cave's time (120 s of the game clock from the
+// scene's load, --limit-kill-time MS) with the kills made so far. The end pays
+// as the result page counts: each goal takes its kills from those left by the
+// earlier ones, and once the first is reached the cave's outputs ("Output")
+// are paid, its experience raised by the reached goals' "expadd" percent. The
+// result page's close asks for the lottery ("s_openkilloverlottery" with the
+// scene id), answered by the move back to the town. Caves 3 and 4 are not in
+// the sample world: refused with the scene-not-open notice (199100). The core
+// still logs every notify.
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -27,14 +34,11 @@ namespace {
 const size_t kNotifyHead = 142;
 constexpr uint32_t kTownScene = 1000;
 constexpr uint32_t kFirstCave = 1400;
-constexpr int kCaveMonsters = 3;
-// "paygold" of starhuntbeast.csv rows 1 and 2.
-const long kCavePay[] = {50, 60};
+constexpr uint32_t kNoGoldText = 10506;
 
 long g_timeMs = 120000;
 
 struct Hunt {
-    int entries = 0;  // ENTER_HUNTBEAST
     int kills = 0;
     bool over = false;
     bool timed = false;  // the cave's time runs (its scene loaded)
@@ -44,6 +48,22 @@ std::map<int, Hunt> g_hunts;  // by connection id
 
 bool inCave(const Conn* c) { return c->scene == kFirstCave + 1 || c->scene == kFirstCave + 2; }
 
+long cell(const std::map<std::string, std::string>& row, const std::string& column) {
+    const auto it = row.find(column);
+    return it == row.end() ? 0 : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+// The cave's row of data/starhuntbeast.csv (1-based cave number).
+std::map<std::string, std::string> caveRow(uint32_t cave) { return dataRow("starhuntbeast.csv", std::to_string(cave)); }
+
+// The monsters a cave holds: what its four goals need together.
+int caveMonsters(uint32_t cave) {
+    const std::map<std::string, std::string> row = caveRow(cave);
+    int n = 0;
+    for (int goal = 1; goal <= 4; ++goal) n += static_cast<int>(cell(row, "task" + std::to_string(goal)));
+    return n;
+}
+
 void enterCave(Conn* c, const std::string& data) {
     const int cave = data.size() == 1 ? data[0] - '0' : 0;
     if (cave != 1 && cave != 2) {
@@ -51,16 +71,18 @@ void enterCave(Conn* c, const std::string& data) {
         queue(c, serverNotice(199100), "(limit-kill cave refused)");
         return;
     }
-    Hunt& h = g_hunts[c->id];
-    if (!changeCurrency(c, "gold", -kCavePay[cave - 1] * (h.entries + 1), "(limit-kill entry paid)")) {
+    const std::map<std::string, std::string> row = caveRow(static_cast<uint32_t>(cave));
+    const long entries = roleVarOf("ENTER_HUNTBEAST");
+    const long gold = cell(row, "paygold") * (entries + 1);
+    if (roleBase("gold") < gold) {
         logLine("devserver: limit-kill cave %d refused (gold short)", cave);
+        queue(c, serverNotice(kNoGoldText), "(limit-kill cave refused)");
         return;
     }
-    ++h.entries;
-    h.kills = 0;
-    h.over = false;
-    h.timed = false;
-    sendRoleVar(c, "ENTER_HUNTBEAST", h.entries, "(limit-kill entries)");
+    if (!chargeStamina(c, cell(row, "PayEnergy"), "limit-kill entry")) return;
+    changeCurrency(c, "gold", -gold, "(limit-kill entry paid)");
+    g_hunts[c->id] = Hunt{};
+    sendRoleVar(c, "ENTER_HUNTBEAST", entries + 1, "(limit-kill entries)");
     c->scene = kFirstCave + static_cast<uint32_t>(cave);
     c->instance = c->nextInstance++;
     logLine("devserver: limit-kill cave %d admitted (scene %u)", cave, c->scene);
@@ -99,12 +121,50 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
     return false;
 }
 
+// An output of the cave paid: experience, money or gold, else goods.
+void payOutput(Conn* c, const std::string& key, long n) {
+    if (key == "exp") changeCurrency(c, "exp64", n, "(limit-kill experience)");
+    else if (key == "money" || key == "gold") changeCurrency(c, key, n, "(limit-kill output)");
+    else giveGoods(c, key, static_cast<int>(n));
+}
+
+// The hunt's pay, as the result page counts the goals: once the first is
+// reached the cave's outputs, the experience raised by the reached goals'
+// bonus percent.
+void payHunt(Conn* c, uint32_t cave, int kills) {
+    const std::map<std::string, std::string> row = caveRow(cave);
+    int left = kills, reached = 0;
+    long bonus = 0;
+    for (int goal = 1; goal <= 4; ++goal) {
+        const long need = cell(row, "task" + std::to_string(goal));
+        if (left < need) break;
+        left -= static_cast<int>(need);
+        bonus += cell(row, "expadd" + std::to_string(goal));
+        ++reached;
+    }
+    logLine("devserver: limit-kill goals reached %d, bonus %ld%%", reached, bonus);
+    if (reached == 0) return;
+    const std::string outputs = row.count("Output") ? row.at("Output") : "";
+    for (size_t at = 0; at < outputs.size();) {
+        const size_t next = std::min(outputs.find('@', at), outputs.size());
+        const std::string item = outputs.substr(at, next - at);
+        at = next + 1;
+        const size_t hash = item.find('#');
+        if (hash == std::string::npos) continue;
+        const std::string key = item.substr(0, hash);
+        const long n = std::strtol(item.c_str() + hash + 1, nullptr, 10);
+        if (n > 0) payOutput(c, key, key == "exp" ? n * (100 + bonus) / 100 : n);
+    }
+}
+
 // The hunt's end (1/247 sub-id 276): the cave's row, the kills, no keys.
 void endHunt(Conn* c, Hunt& h, const char* why) {
     h.over = true;
+    const uint32_t cave = c->scene - kFirstCave;
     logLine("devserver: limit-kill hunt over (%s), %d kills", why, h.kills);
+    payHunt(c, cave, h.kills);
     Bytes over = extCommand(276, 22);
-    put32(&over, 10, c->scene - kFirstCave);
+    put32(&over, 10, cave);
     put32(&over, 14, static_cast<uint32_t>(h.kills));
     put32(&over, 18, 0);
     queue(c, over, "(limit-kill over)");
@@ -113,15 +173,16 @@ void endHunt(Conn* c, Hunt& h, const char* why) {
 }  // namespace
 
 // A death report (1/28: the scene at 6, the fallen object at 10, its kind at
-// 14, 2 a monster): in a limit-kill cave a fallen monster counts; the third
-// ends the hunt.
+// 14, 2 a monster): in a limit-kill cave a fallen monster counts; the cave's
+// last ends the hunt.
 void limitKillDeath(Conn* c, const Bytes& report) {
     if (!g_st.world || !inCave(c) || report.size() < 18 || get32(report, 14) != 2) return;
     Hunt& h = g_hunts[c->id];
     if (h.over) return;
     ++h.kills;
-    logLine("devserver: limit-kill kill %d of %d", h.kills, kCaveMonsters);
-    if (h.kills >= kCaveMonsters) endHunt(c, h, "all monsters down");
+    const int all = caveMonsters(c->scene - kFirstCave);
+    logLine("devserver: limit-kill kill %d of %d", h.kills, all);
+    if (h.kills >= all) endHunt(c, h, "all monsters down");
 }
 
 namespace {

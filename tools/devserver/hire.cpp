@@ -1,6 +1,6 @@
 // devserver side of the mercenary pages. Records the hire-out page's and the
-// hire page's requests (1/107, 108, 109, 111, 113, 110, 106, 112, 114; the
-// hire-out data 1/105 and the look-up 1/101 are recorded by
+// hire page's requests (1/107, 108, 109, 111, 113, 110, 106, 112, 114, 115;
+// the hire-out data 1/105 and the look-up 1/101 are recorded by
 // scriptrequests.cpp) and answers: 1/105 with the role's status and two hired
 // players (a deflated stream: hp, two bytes, re-hire and revive prices, time
 // left, role JSON), 1/107 with nine history records, 1/108 (revive the
@@ -9,15 +9,23 @@
 // hired player) with its id, the player then left out of 1/105, 1/113 (collect
 // the income) by paying the pending income into the role and answering 1/113
 // (the income then 0 in 1/105), 1/110 with eleven
-// players, 1/106 with four star players and 1/114 with the star player's
-// deflated role JSON. With --send-104 the sample world's notify "s_hirelist"
-// (1/3) is answered with the hireable list (1/104: six offline players).
+// players, 1/106 with four star players and 1/114 (challenge a star) with
+// that star's deflated role JSON: its listed name, level, occupation and
+// power, its strength growing with the power (the weakest one the sample
+// role beats). The star fight's end (1/115: the winner's id at 6, the
+// loser's at 10, the role and the star challenged; a give-up names no
+// winner) is answered with the fight's result 1/121 (winner at 6, loser at
+// 10); a won fight pays the amount the star's row lists. With --send-104 the sample world's notify
+// "s_hirelist" (1/3) is answered with the hireable list (1/104: six offline
+// players).
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "DevServer.h"
 
@@ -45,7 +53,34 @@ const Request kRequests[] = {
     {107, 10, "hire-history"},       {108, 10, "revive-mercenary"}, {109, 10, "dismiss-mercenary"},
     {111, 10, "hire-price"},         {113, 14, "collect-income"},   {110, 10, "hire-list"},
     {106, 18, "star-list"},          {112, 22, "hire-selected"},    {114, 14, "challenge-star"},
+    {115, 14, "star-fight-end"},
 };
+
+// The star players of the star list (1/106), the strongest first as the
+// page orders them; the amount is the reward of a won fight.
+struct Star {
+    uint32_t roleId;
+    const char* name;
+    uint8_t occ;
+    uint32_t power, level;
+    uint8_t currency;  // 0 money, 1 gold
+    uint32_t amount;
+};
+const Star kStars[] = {
+    {7900, "Star1", 1, 3000, 30, 0, 1000},
+    {7901, "Star2", 2, 9000, 31, 0, 2000},
+    {7902, "Star3", 1, 9000, 32, 0, 3000},
+    {7903, "Star4", 2, 1000, 33, 0, 4000},
+};
+
+const Star* starOf(uint32_t roleId) {
+    for (const Star& s : kStars)
+        if (s.roleId == roleId) return &s;
+    return nullptr;
+}
+
+// The star each connection is fighting (challenged, its end not yet told).
+std::map<int, uint32_t> g_starFights;
 
 std::string offlineRole(uint32_t roleId, const char* name) {
     std::ifstream in(g_st.dataDir + "/offlinerole.json", std::ios::binary);
@@ -192,26 +227,65 @@ void answerHireList(Conn* c) {
 
 void answerStars(Conn* c) {
     constexpr size_t kRecord = 86;
-    constexpr uint32_t kCount = 4;
-    const uint32_t powers[kCount] = {3000, 9000, 9000, 1000};
+    constexpr uint32_t kCount = sizeof(kStars) / sizeof(kStars[0]);
     Bytes r = command(1, 106, 18 + kCount * kRecord);
     const uint32_t now = worldServerTime();
     put32(&r, 6, now);
     put32(&r, 10, now - 600);  // last fight: 20 minutes of cool-down left
     put32(&r, 14, kCount);
     for (uint32_t i = 0; i < kCount; ++i) {
-        putEntry(&r, 18 + kRecord * i, 7900 + i, "Star" + std::to_string(i + 1), static_cast<uint8_t>(1 + i % 2),
-                 powers[i], 30 + i, 0, 1000 * (i + 1));
+        const Star& s = kStars[i];
+        putEntry(&r, 18 + kRecord * i, s.roleId, s.name, s.occ, s.power, s.level, s.currency, s.amount);
     }
     queue(c, r, "(star players)");
 }
 
+// The star as the fight shows him: his row's name, level, occupation and
+// power; three HP and 0.12 attack per point of power (a PvP scene shows the
+// HP kPvpHpTimes over).
+std::string starRole(const Star& s) {
+    std::string role = offlineRole(s.roleId, s.name);
+    role = withRoleNumber(withRoleNumber(role, "level", s.level), "occ", s.occ);
+    role = withRoleVar(role, "PLAYER_POWER", s.power);
+    role = withRoleVar(role, "PLAYER_HP", s.power * 3 / kPvpHpTimes);
+    return withRoleVar(role, "PLAYER_ATTACK", s.power * 12 / 100);
+}
+
 void answerStarFight(Conn* c, uint32_t roleId) {
-    const std::string z = deflateText(offlineRole(roleId ? roleId : 7900, "Star"));
+    const Star* star = starOf(roleId);
+    if (!star) {
+        logLine("devserver: star challenge of %u refused, not a star", roleId);
+        return;
+    }
+    g_starFights[c->id] = roleId;
+    logLine("devserver: star fight against %s (%u) begins", star->name, roleId);
+    const std::string z = deflateText(starRole(*star));
     Bytes r = command(1, 114, 14 + z.size());
     put32(&r, 10, static_cast<uint32_t>(z.size()));
     std::memcpy(&r[14], z.data(), z.size());
     queue(c, r, "(star player)");
+}
+
+// 1/115: the end of the star fight the connection is in; answered with the
+// result 1/121, a win paid. A give-up names the role the loser and no winner
+// (0): the star won. Another pair of fighters is refused (logged).
+void answerStarFightEnd(Conn* c, uint32_t winner, uint32_t loser) {
+    const auto fight = g_starFights.find(c->id);
+    const uint32_t star = fight == g_starFights.end() ? 0 : fight->second;
+    const bool won = winner == c->roleId && loser == star;
+    const bool lost = loser == c->roleId && (winner == star || winner == 0);
+    if (!star || (!won && !lost)) {
+        logLine("devserver: star fight end %u over %u refused, no such fight", winner, loser);
+        return;
+    }
+    g_starFights.erase(fight);
+    const Star& s = *starOf(star);
+    if (won) changeCurrency(c, s.currency == 1 ? "gold" : "money", s.amount, "(star fight reward)");
+    logLine("devserver: star fight against %s %s", s.name, won ? "won" : "lost");
+    Bytes r = command(1, 121, 14);
+    put32(&r, 6, won ? c->roleId : star);
+    put32(&r, 10, won ? star : c->roleId);
+    queue(c, r, won ? "(star fight won)" : "(star fight lost)");
 }
 
 void sendHireList104(Conn* c) {
@@ -256,6 +330,7 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         if (param == 113) answerCollectIncome(c);
         if (param == 106) answerStars(c);
         if (param == 114) answerStarFight(c, get32(cmd, 6));
+        if (param == 115) answerStarFightEnd(c, get32(cmd, 6), get32(cmd, 10));
         return true;
     }
     return false;
@@ -275,4 +350,44 @@ const RegisterTopic kHire(Topic{"mercenary pages", &handle, &option,
                                 "  (1/104, six players)"});
 
 }  // namespace
+
+namespace {
+
+// The value's place after the key "KEY" at or after from: from the colon's
+// end to the number's end; npos without the key.
+std::pair<size_t, size_t> numberAfter(const std::string& text, const std::string& key, size_t from) {
+    const size_t at = text.find(key, from);
+    const size_t colon = at == std::string::npos ? at : text.find(':', at + key.size());
+    if (colon == std::string::npos) return {std::string::npos, 0};
+    size_t end = colon + 1;
+    while (end < text.size() && (text[end] == ' ' || text[end] == '-' || (text[end] >= '0' && text[end] <= '9'))) ++end;
+    return {colon + 1, end};
+}
+
+std::string replaced(const std::string& text, std::pair<size_t, size_t> place, long value) {
+    if (place.first == std::string::npos) return text;
+    return text.substr(0, place.first) + " " + std::to_string(value) + text.substr(place.second);
+}
+
+}  // namespace
+
+std::string withRoleNumber(const std::string& text, const char* key, long value) {
+    const size_t base = text.find("\"rolebase\"");
+    if (base == std::string::npos) return text;
+    return replaced(text, numberAfter(text, std::string("\"") + key + "\"", base), value);
+}
+
+// A variable the text lacks is added at the head of its "vars".
+std::string withRoleVar(const std::string& text, const char* name, long value) {
+    const std::string quoted = std::string("\"") + name + "\"";
+    const size_t var = text.find(quoted);
+    if (var != std::string::npos) return replaced(text, numberAfter(text, "\"varvalue\"", var), value);
+    const size_t vars = text.find("\"vars\"");
+    const size_t open = vars == std::string::npos ? vars : text.find('[', vars);
+    if (open == std::string::npos) return text;
+    const bool empty = text.find_first_not_of(" \n", open + 1) == text.find(']', open);
+    return text.substr(0, open + 1) + "{\"varsname\": " + quoted + ", \"varvalue\": " + std::to_string(value) + "}" +
+           (empty ? "" : ", ") + text.substr(open + 1);
+}
+
 }  // namespace dev

@@ -1,7 +1,7 @@
 // devserver side of the role's quests and requests: the player script's
 // notifies "s_addquest" (answered with the new quest 1/133), "s_shelloutquest"
 // and "updatequestmysel" (answered with the quest progress 1/94) and
-// "s_setskillpos" (logged); the direct requests (1/16, 1/246, 1/115 and 1/247
+// "s_setskillpos" (logged); the direct requests (1/16, 1/246 and 1/247
 // sub-ids 403, 251, 276; the next floor 284 is the tower's; the arena fight's
 // 1/57 is the arena's) are recorded. --quest-delays
 // sends a scene change delayed by 2,000 ms and a delayed notify once the first
@@ -286,9 +286,6 @@ bool handle(Conn* c, uint8_t param, const Bytes& cmd) {
         return true;
     case 246:
         record(c, "get-buffer", cmd, 18);
-        return true;
-    case 115:
-        record(c, "star-fight", cmd, 14);
         return true;
     case 247:
         for (const ExtRequest& e : kExt) {
