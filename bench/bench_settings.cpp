@@ -58,7 +58,7 @@ void BM_FrameOfWrites(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FrameOfWrites)->Args({600, 4096})->Args({17, 1 << 20})->Args({1, 16})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfWrites)->Args({600, 4096})->Args({15, 1 << 20})->Args({1, 16})->Unit(benchmark::kMillisecond);
 
 // A frame without a change: nothing is written.
 void BM_FrameWithoutChange(benchmark::State& state)

@@ -685,7 +685,9 @@ const Mistake kKindAndParentMistakes[] = {
     {"MadeBufferRelabelledAsAMonsterPutUnderAnother",
      "local a, b = CBuffer(1), CBuffer(2); b:SetType(2); a:AddObject(b); return b:GetType() .. ' ' .. a:GetChildNumber()",
      "30 1"},
-    {"GamesSkillRelabelledAsABuffer", "skill:SetType(30); skill:SetType(20); return skill:GetType()", "20"},
+    {"GamesSkillRelabelledAsABuffer",
+     "skill:SetType(30); return skill:GetType() .. ' ' .. tostring(skill:IsThisObject(20, skill:GetID()) == skill)",
+     "20 true"},
     {"MainPlayerRelabelledAsAMonster",
      GAME_ROOT "local p = GetMainPlayer(); p:SetType(2); root:AddObject(p); return p:GetType()", "1"},
     {"RelabelledBufferGivenTheMonsterScript",
@@ -726,8 +728,9 @@ const Mistake kKindAndParentMistakes[] = {
      "setIntegerForKey('my_own_count', 4); return table.concat(changed, ',') .. ' ' .. getIntegerForKey('my_own_count')",
      " 4"},
     {"FlyBetweenRectsAt1e30",
-     "Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(1e30, 1e30, 1/0, 1/0), false); "
-     "Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(0, 1e9, 1, 1e9), false); return 'flying'",
+     "local p = 'particles_effect/xing1.plist'; Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(1e30, 1e30, 1/0, 1/0), false, p); "
+     "Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(0, 1e9, 1, 1e9), false, p); "
+     "Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(0/0, 0, 1, 1), false, p); return 'flying'",
      "flying"},
 };
 
