@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -63,6 +64,26 @@ void ExpectOutcome(const std::string& expected, const std::string& got)
     } else {
         EXPECT_EQ(expected, got);
     }
+}
+
+// The text run in a full-package host that holds the game's skill object as
+// "skill" ends as expected; the host then still runs a script, and the next two
+// frames (each drawn by frame) draw.
+void RunThenTwoFrames(CSkill* pSkill, const std::string& text, const char* expected,
+                      const std::function<void()>& frame)
+{
+    CToLuaScript host(true);
+    host.SetVar("skill", "CSkill", pSkill);
+    ExpectOutcome(expected, Outcome(host.GetLuaState(), text.c_str()));
+    EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
+    lua_getglobal(host.GetLuaState(), "ok");
+    EXPECT_STREQ("true", lua_tostring(host.GetLuaState(), -1));
+    lua_pop(host.GetLuaState(), 1);
+    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
+    const unsigned int nFrames = pDirector->getTotalFrames();
+    frame();
+    frame();
+    EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
 }
 
 struct Mistake {
@@ -162,16 +183,7 @@ protected:
 TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
 {
     const Mistake& m = GetParam();
-    CToLuaScript host(true);
-    host.SetVar("skill", "CSkill", m_pSkill.get());
-    ExpectOutcome(m.expected, Outcome(host.GetLuaState(), (std::string(kPrelude) + m.text).c_str()));
-    EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
-    EXPECT_EQ("true", Text(host, "ok"));
-    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
-    const unsigned int nFrames = pDirector->getTotalFrames();
-    Tick(33);
-    Tick(33);
-    EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
+    RunThenTwoFrames(m_pSkill.get(), std::string(kPrelude) + m.text, m.expected, [this] { Tick(33); });
     EXPECT_TRUE(m_pPage->IsVisible());
 }
 
@@ -766,16 +778,7 @@ protected:
 TEST_P(ObjectKindTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
 {
     const Mistake& m = std::get<0>(GetParam());
-    CToLuaScript host(true);
-    host.SetVar("skill", "CSkill", m_pSkill.get());
-    ExpectOutcome(m.expected, Outcome(host.GetLuaState(), m.text));
-    EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
-    EXPECT_EQ("true", Text(host, "ok"));
-    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
-    const unsigned int nFrames = pDirector->getTotalFrames();
-    Tick(33);
-    Tick(33);
-    EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
+    RunThenTwoFrames(m_pSkill.get(), m.text, m.expected, [this] { Tick(33); });
     EXPECT_EQ(TYPE_PLAYER, m_pManager->GetMainPlayer()->GetType());
 }
 
