@@ -620,6 +620,16 @@ void setIntegerForKey(const char* pszKey, int nValue)
     }
 }
 
+void setIntegerForKeyFromScript(const char* pszKey, int nValue)
+{
+    if (cc::CCUserDefault::isClientOwnKey(pszKey)) {
+        vx::console::OutputEx(12, "setIntegerForKey: %s is the client's own setting; not changed\n",
+                              pszKey ? pszKey : "(no key)");
+        return;
+    }
+    setIntegerForKey(pszKey, nValue);
+}
+
 int getIntegerForKey(const char* pszKey)
 {
     return pszKey ? cc::CCUserDefault::sharedUserDefault()->getIntegerForKey(pszKey) : 0;

@@ -1515,6 +1515,8 @@ extern int g_curSelectShapeID;
 
 // Settings store and zip helpers bound for scripts.
 void setStringForKey(const char* pszKey, const char* pszValue);
+// setStringForKey for scripts: the keys the client keeps for itself are refused.
+void setStringForKeyFromScript(const char* pszKey, const char* pszValue);
 std::string getStringForKey(const char* pszKey);
 // Extracts the archive into a folder below the writable folder (a relative
 // folder is taken below it); false, with a console line, for any other folder.

@@ -7,6 +7,7 @@
 // and the special-scene notice. Design coordinates (origin bottom left, y up);
 // nothing on the per-frame path allocates once warm.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "vxFormat/vxFormat.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxFont.h"
 #include "vxUI/vxParticleSystem.h"
@@ -48,13 +50,17 @@ bool InLoops(E_GAMESTATE e)
     return e == E_MAINLOOP || e == E_FIGHTLOOP;
 }
 
-// A particle flying from s to t, one path point per unit of length.
+// Path points of a fly at most: more than any line across the screen.
+const int kMaxFlyPoints = 4096;
+
+// A particle flying from s to t, one path point per unit of length (a longer
+// path, or one of an endless length, is cut to its first kMaxFlyPoints units).
 void QueueFly(std::vector<GameManager::tagrect2recttexiao>& list, POINTF s, POINTF t, const char* pszFile,
               int nAnimID, int nDuration)
 {
     const float dx = t.x - s.x, dy = t.y - s.y;
     const float fLen = std::sqrt(dx * dx + dy * dy);
-    if (fLen < 1.0f || !pszFile) {
+    if (!(fLen >= 1.0f) || !pszFile) {
         return;
     }
     vx::ui::ParticleSystemQuad* pParticle = vx::ui::ParticleSystemQuad::create(pszFile);
@@ -62,7 +68,7 @@ void QueueFly(std::vector<GameManager::tagrect2recttexiao>& list, POINTF s, POIN
         return;
     }
     GameManager::tagrect2recttexiao rec;
-    const int n = static_cast<int>(fLen);
+    const int n = std::min(vx::math::MathFloatToInt(fLen), kMaxFlyPoints);
     rec.vPoints.reserve(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) {
         const float f = static_cast<float>(k) / fLen;
@@ -267,8 +273,8 @@ void GameManager::RenderSkillEffect(int nImageSet, int nIcon, float x, float y, 
     f.nIcon = nIcon;
     f.fX = x;
     f.fY = y;
-    f.nWidth = fWidth > 0.0f ? static_cast<uint32_t>(fWidth) : 0;
-    f.nHeight = fHeight > 0.0f ? static_cast<uint32_t>(fHeight) : 0;
+    f.nWidth = static_cast<uint32_t>(std::max(0, vx::math::MathFloatToInt(fWidth)));
+    f.nHeight = static_cast<uint32_t>(std::max(0, vx::math::MathFloatToInt(fHeight)));
     f.bActive = true;
     f.fProgress = 0.0f;
     f.fRingAngle = 0.0f;

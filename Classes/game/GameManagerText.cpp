@@ -303,6 +303,16 @@ void setStringForKey(const char* pszKey, const char* pszValue)
     cc::CCUserDefault::sharedUserDefault()->setStringForKey(pszKey, pszValue ? pszValue : "");
 }
 
+void setStringForKeyFromScript(const char* pszKey, const char* pszValue)
+{
+    if (cc::CCUserDefault::isClientOwnKey(pszKey)) {
+        vx::console::OutputEx(12, "setStringForKey: %s is the client's own setting; not changed\n",
+                              pszKey ? pszKey : "(no key)");
+        return;
+    }
+    setStringForKey(pszKey, pszValue);
+}
+
 std::string getStringForKey(const char* pszKey)
 {
     if (!pszKey) {

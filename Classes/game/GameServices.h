@@ -71,6 +71,8 @@ void PlayUiSoundEffect(int nID);
 // The file PlayUiSoundEffect plays for the id; null when the loaded table has no such sound.
 const char* UiSoundFile(int nID);
 void setIntegerForKey(const char* pszKey, int nValue);
+// setIntegerForKey for scripts: the keys the client keeps for itself are refused.
+void setIntegerForKeyFromScript(const char* pszKey, int nValue);
 int getIntegerForKey(const char* pszKey);
 // Width of the visible world in units: 8 x the screen's aspect ratio.
 float GetSceneDisplayMaxW();

@@ -8,9 +8,13 @@
 #include "km/km.h"
 #include "LuaInterface/ToLuaScript.h"
 #include "LuaInterface/ToLuaScriptMgr.h"
+#include "scene/Buffer.h"
+#include "scene/CGoods.h"
+#include "scene/Effect.h"
 #include "scene/Monster.h"
 #include "scene/PathAStar.h"
 #include "scene/Player.h"
+#include "scene/Scene.h"
 #include "scene/Skill.h"
 #include "vxConsole.h"
 #include "vxTime.h"
@@ -26,6 +30,12 @@ namespace {
 bool IsShapeKind(int nType)
 {
     return nType == TYPE_PLAYER || nType == TYPE_MONSTER;
+}
+
+// The actor an object of kind player or monster is, or null.
+CShape* ActorOf(CGameObject* pObject)
+{
+    return IsShapeKind(pObject->GetType()) ? dynamic_cast<CShape*>(pObject) : nullptr;
 }
 
 }  // namespace
@@ -54,6 +64,39 @@ CGameObject::~CGameObject()
     DeleteAllChildObject(GetMainPlayer());
     m_listDraw.clear();
     m_mapChild.clear();
+}
+
+bool CGameObject::HasClassOfKind(int nType) const
+{
+    switch (nType) {
+    case TYPE_SCENE: return dynamic_cast<const CScene*>(this) != nullptr;
+    case TYPE_PLAYER: return dynamic_cast<const CPlayer*>(this) != nullptr;
+    case TYPE_MONSTER: return dynamic_cast<const CMonster*>(this) != nullptr;
+    case TYPE_EFFECT: return dynamic_cast<const CEffect*>(this) != nullptr;
+    case TYPE_GOODS: return dynamic_cast<const CGoods*>(this) != nullptr;
+    case TYPE_SKILL: return dynamic_cast<const CSkill*>(this) != nullptr;
+    case TYPE_BUFFER: return dynamic_cast<const CBuffer*>(this) != nullptr;
+    case TYPE_CAMERA: return false;  // the camera is no game object
+    default: return true;
+    }
+}
+
+void CGameObject::SetType(int nType)
+{
+    if (!HasClassOfKind(nType)) {
+        vx::console::OutputEx(12, "SetType: TYPE[%d] ID[%u] is not of the class of kind %d; kept\n", m_property.nType,
+                              m_property.dwID, nType);
+        return;
+    }
+    m_property.nType = nType;
+}
+
+void CGameObject::SetTypeFromScript(int nType)
+{
+    if (nType != m_property.nType) {
+        vx::console::OutputEx(12, "SetType: TYPE[%d] ID[%u] keeps its kind; a script does not change it\n",
+                              m_property.nType, m_property.dwID);
+    }
 }
 
 int CGameObject::GetClientInCreaseID()
@@ -208,10 +251,17 @@ void CGameObject::AddObject(CGameObject* pChild)
         LuaGameObjectTakenOver(pChild);
     }
     const int nType = pChild->m_property.nType;
-    if (nType == TYPE_MONSTER) {
-        static_cast<CShape*>(pChild)->SetCamp(2);
-    } else if (nType == TYPE_PLAYER && (!pChild->m_pParent || pChild == GetMainPlayer())) {
-        static_cast<CShape*>(pChild)->SetCamp(1);
+    CGameObject* pOldParent = pChild->m_pParent;
+    if (CShape* pActor = ActorOf(pChild)) {
+        if (nType == TYPE_MONSTER) {
+            pActor->SetCamp(2);
+        } else if (!pOldParent || pChild == GetMainPlayer()) {
+            pActor->SetCamp(1);
+        }
+    }
+    // One parent: a child moved here leaves its previous parent's children.
+    if (pOldParent && pOldParent != this) {
+        pOldParent->DetachObject(pChild);
     }
     pChild->m_pParent = this;
     pChild->m_dwAddTime = vx::time::GetCurTime();
@@ -251,6 +301,7 @@ void CGameObject::DetachObject(CGameObject* pChild)
     if (pChild->m_pParent == this) {
         pChild->m_pParent = nullptr;
     }
+    ++m_nDetached;
 }
 
 int CGameObject::FindChildObject(CGameObject* pObject)
@@ -370,7 +421,8 @@ void CGameObject::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
 {
     const uint32_t dwNow = vx::time::GetCurTime();
     const int nType = m_property.nType;
-    const bool bFloating = IsShapeKind(nType) && static_cast<CShape*>(this)->IsFloating();
+    const CShape* pActor = ActorOf(this);
+    const bool bFloating = pActor && pActor->IsFloating();
     if (m_bSleep || bFloating || !m_bCanUpdate) {
         if (dwNow - m_dwSleepStart >= m_dwSleepLength) {
             m_bSleep = false;
@@ -398,7 +450,14 @@ void CGameObject::AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum)
         const auto cur = it++;
         CGameObject* pChild = cur->second;
         if (!pChild->m_bDelete) {
+            // The child's scripts may move the next child elsewhere: the walk
+            // then goes on from the key that followed.
+            const uint32_t nDetached = m_nDetached;
+            const uint64_t nextKey = it != m_mapChild.end() ? it->first : 0;
             pChild->AI(pCamera, pFrustum);
+            if (m_nDetached != nDetached && it != m_mapChild.end()) {
+                it = m_mapChild.lower_bound(nextKey);
+            }
         } else if (pChild == pMainPlayer) {
             pChild->m_bDelete = false;
         } else {
@@ -484,8 +543,7 @@ void AddToGarbage(CGameObject* pObject)
         AddScriptObjToGarbage(pObject->m_pScript);
         pObject->m_pScript = nullptr;
     }
-    if (IsShapeKind(pObject->m_property.nType)) {
-        CShape* pShape = static_cast<CShape*>(pObject);
+    if (CShape* pShape = ActorOf(pObject)) {
         for (CSkill* pSkill : pShape->m_listSkillCache) {
             AddToGarbage(pSkill);
         }
@@ -505,7 +563,7 @@ CGameObject* CGameObject::FindFromGarbage(int nType)
 {
     for (auto it = g_listDeleteObject.begin(); it != g_listDeleteObject.end(); ++it) {
         CGameObject* pObject = *it;
-        if (pObject->m_property.nType == nType) {
+        if (pObject->m_property.nType == nType && pObject->HasClassOfKind(nType)) {
             pObject->Reset();
             pObject->m_property.dwID = static_cast<uint32_t>(GetClientInCreaseID());
             g_listDeleteObject.erase(it);
@@ -527,8 +585,8 @@ size_t CGameObject::GetGarbageCount(int nType)
 CGameObject* CGameObject::FindSkillFromGarbage(int nSkillID)
 {
     CGameObject* pObject = FindFromGarbage(TYPE_SKILL);
-    if (pObject) {
-        static_cast<CSkill*>(pObject)->ReInit(nSkillID);
+    if (CSkill* pSkill = dynamic_cast<CSkill*>(pObject)) {
+        pSkill->ReInit(nSkillID);
     }
     return pObject;
 }
@@ -575,7 +633,8 @@ void CGameObject::SetScriptThis()
         {TYPE_SKILL, "CSkill"},   {TYPE_BUFFER, "CBuffer"},
     };
     for (const auto& entry : kThisClass) {
-        if (entry.nType == m_property.nType) {
+        // Only an object of the kind's class is handed out as that class.
+        if (entry.nType == m_property.nType && HasClassOfKind(entry.nType)) {
             m_pScript->SetVar("this", entry.pszClass, this);
             return;
         }

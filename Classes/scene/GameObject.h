@@ -125,7 +125,15 @@ public:
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(nType)) << 32) | dwID;
     }
-    void SetType(int nType) { m_property.nType = nType; }
+    // The game picks an object's class by its kind: a kind the object's class
+    // does not have is refused (logged), and the kind stays.
+    void SetType(int nType);
+    // SetType for scripts: the kind is the game's; any change is refused.
+    void SetTypeFromScript(int nType);
+    // True when the object is of the class the kind names (CScene, CPlayer,
+    // CMonster, CEffect, CGoods, CSkill, CBuffer; none for the camera's kind);
+    // any object for other kinds.
+    bool HasClassOfKind(int nType) const;
     int GetType() const { return m_property.nType; }
     uint32_t GetID() const { return m_property.dwID; }
     void SetID(uint32_t dwID) { m_property.dwID = dwID; }
@@ -198,6 +206,8 @@ protected:
     uint16_t m_wUpdateScriptElapse = 100;
     // True while this object's child walk runs (deletions then wait for it).
     bool m_bWalking = false;
+    // Counts the children taken out by DetachObject (the walk re-finds its place).
+    uint32_t m_nDetached = 0;
 
     friend void AddToGarbage(CGameObject* pObject);
 };

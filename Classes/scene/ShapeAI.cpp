@@ -32,13 +32,21 @@ bool DecidesHere(CShape* pShape)
     return !pScene || !pScene->GetNeedSyncAIMessage() || pShape->IsCommander();
 }
 
+// The shape as the monster its kind says it is: null for another kind, or an
+// object of another class.
+CMonster* MonsterOf(CShape* pShape)
+{
+    return pShape->GetType() == TYPE_MONSTER ? dynamic_cast<CMonster*>(pShape) : nullptr;
+}
+
 // The name of a common-AI hook: "Start_%d" and its kin with the type id, or the
 // monster's table id when the type id is 0.
 void CommonAIName(char (&szName)[64], const char* pszHook, CShape* pShape)
 {
     uint32_t dwID = pShape->m_dwCommonAITypeID;
-    if (dwID == 0 && pShape->GetType() == TYPE_MONSTER) {
-        dwID = static_cast<CMonster*>(pShape)->GetOrigID();
+    CMonster* pMonster = MonsterOf(pShape);
+    if (dwID == 0 && pMonster) {
+        dwID = pMonster->GetOrigID();
     }
     std::snprintf(szName, sizeof(szName), "%s_%u", pszHook, dwID);
 }
@@ -435,9 +443,10 @@ int CShape::ScriptUpdate()
 
 int CShape::ScriptDeadEffect()
 {
-    if (GetType() == TYPE_MONSTER) {
+    CMonster* pMonster = MonsterOf(this);
+    if (pMonster) {
         CGameObject::FreeMonsterBlock(this);
-        static_cast<CMonster*>(this)->m_bBlockApplied = false;
+        pMonster->m_bBlockApplied = false;
     }
     if (!IsDefaultAI()) {
         if (IsCommonAI() && GetType() == TYPE_MONSTER) {
@@ -446,8 +455,8 @@ int CShape::ScriptDeadEffect()
             CGameObject::ScriptDeadEffect();
         }
     }
-    if (GetType() == TYPE_MONSTER && !m_strDeadLuaFunction.empty()) {
-        CallGameScriptFunction(0, m_strDeadLuaFunction.c_str(), static_cast<CMonster*>(this));
+    if (pMonster && !m_strDeadLuaFunction.empty()) {
+        CallGameScriptFunction(0, m_strDeadLuaFunction.c_str(), pMonster);
     }
     return 1;
 }
@@ -522,19 +531,23 @@ int CShape::ScriptStandUp()
 
 int CShape::CallCommonAI(const char* pszHook)
 {
+    CMonster* pMonster = MonsterOf(this);
+    if (!pMonster) {
+        return 0;
+    }
     char szName[64];
     CommonAIName(szName, pszHook, this);
-    return CallGameScriptFunction(3, szName, static_cast<CMonster*>(this));
+    return CallGameScriptFunction(3, szName, pMonster);
 }
 
 // ---- Other operations ----
 
 void CShape::MonitorHP()
 {
-    if (GetType() != TYPE_PLAYER || this != GetMainPlayer()) {
+    CPlayer* pPlayer = this == GetMainPlayer() ? dynamic_cast<CPlayer*>(this) : nullptr;
+    if (GetType() != TYPE_PLAYER || !pPlayer) {
         return;
     }
-    CPlayer* pPlayer = static_cast<CPlayer*>(this);
     if (pPlayer->GetVarInt("COPYROMM_MONEY_RECOVER") != 0) {
         return;
     }

@@ -423,6 +423,8 @@ void CCDirector::drawScene() {
     if (m_pobOpenGLView) {
         m_pobOpenGLView->swapBuffers();
     }
+    // The settings changed during the frame go to storage once.
+    CCUserDefault::flushShared();
 }
 
 // ---------------------------------------------------------------- display link director

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer run time's allocation hooks (GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                        void (*free_hook)(const volatile void*));
+#endif
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -210,7 +216,7 @@ TEST_F(UserDefaultTest, AwkwardKeysAndValuesSurviveRestart)
     EXPECT_EQ(FilesIn(m_dir.path()), std::vector<std::string>{kStoreFile}) << "no temporary files left behind";
 }
 
-TEST_F(UserDefaultTest, ValuesWrittenByAProcessThatEndsWithoutCleanupAreKept)
+TEST_F(UserDefaultTest, ValuesOfAFinishedFrameAreKeptByAProcessThatEndsWithoutCleanup)
 {
     fflush(stdout);
     const pid_t child = fork();
@@ -218,6 +224,8 @@ TEST_F(UserDefaultTest, ValuesWrittenByAProcessThatEndsWithoutCleanupAreKept)
     if (child == 0) {
         CCUserDefault::sharedUserDefault()->setStringForKey("account", "player1");
         CCUserDefault::sharedUserDefault()->setIntegerForKey("ClientVersion", 1203);
+        // The frame ends, then the process without any clean-up.
+        CCUserDefault::flushShared();
         _exit(0);
     }
     int status = 0;
@@ -308,6 +316,74 @@ TEST_F(UserDefaultTest, AValueTheReaderWouldRefuseIsNotStored)
     EXPECT_EQ(Store()->getStringForKey("account"), "player1");
 }
 
+// The writes of a frame reach the file together when the frame ends: the file
+// stays as it was while they are made, and then holds every one.
+TEST_F(UserDefaultTest, WritesAreGatheredAndSavedOnceAtTheFramesEnd)
+{
+    Store()->setStringForKey("account", "player1");
+    CCUserDefault::flushShared();
+    const std::string before = m_dir.read(kStoreFile);
+    ASSERT_NE(before.find("player1"), std::string::npos);
+
+    const std::string block(4096, 'b');
+    for (int i = 0; i < 600; ++i)
+        Store()->setStringForKey(("block" + std::to_string(i)).c_str(), block);
+    Store()->setIntegerForKey("zone", 7);
+    EXPECT_EQ(m_dir.read(kStoreFile), before) << "nothing written before the frame ends";
+
+    CCUserDefault::flushShared();
+    const std::string after = m_dir.read(kStoreFile);
+    EXPECT_GT(after.size(), 600u * 4096u);
+    CCUserDefault::flushShared();
+    EXPECT_EQ(m_dir.read(kStoreFile), after) << "nothing changed, nothing written";
+    EXPECT_EQ(Restart(), "");
+    EXPECT_EQ(Store()->getStringForKey("block599"), block);
+    EXPECT_EQ(Store()->getIntegerForKey("zone"), 7);
+    EXPECT_EQ(FilesIn(m_dir.path()), std::vector<std::string>{kStoreFile});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+size_t s_largestAllocation = 0;
+void NoteAllocation(const volatile void*, size_t size)
+{
+    if (size > s_largestAllocation)
+        s_largestAllocation = size;
+}
+void NoteFree(const volatile void*) {}
+
+// A text past what the file takes is refused before anything copies it: no
+// allocation of its size is made (on a phone one fails and ends the client).
+TEST_F(UserDefaultTest, ATextPastTheCapIsRefusedBeforeItIsCopied)
+{
+    const size_t kSize = 64u * 1024u * 1024u;
+    std::vector<char> text(kSize + 1, 'x');
+    text[kSize] = '\0';
+    Store()->setStringForKey("account", "player1");
+    const std::string sText(text.data(), 20u * 1024u * 1024u);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    } cases[] = {
+        {"as a C text", [&] { Store()->setStringForKey("big", text.data()); }},
+        {"as a string", [&] { Store()->setStringForKey("big", sText); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_largestAllocation = 0;
+        testing::internal::CaptureStdout();
+        ASSERT_NE(__sanitizer_install_malloc_and_free_hooks(&NoteAllocation, &NoteFree), 0);
+        c.set();
+        __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("CC: settings file"), std::string::npos) << log;
+        EXPECT_LT(s_largestAllocation, 1024u * 1024u);
+        EXPECT_EQ(Store()->getStringForKey("big", "none"), "none");
+    }
+    EXPECT_EQ(Restart(), "");
+    EXPECT_EQ(Store()->getStringForKey("account"), "player1");
+}
+#endif
+
 TEST(SettingsFileFormat, EveryTruncationIsDetected)
 {
     std::map<std::string, SettingsFile::Value> values;
@@ -347,6 +423,7 @@ TEST_F(UserDefaultTest, WriteFailureKeepsTheValueForThisRunAndSaysSo)
     ASSERT_TRUE(m_dir.write("gone", "not a folder"));
     testing::internal::CaptureStdout();
     Store()->setIntegerForKey("a", 2);
+    CCUserDefault::flushShared();
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("CC: cannot write settings file"), std::string::npos);
     EXPECT_EQ(Store()->getIntegerForKey("a"), 2);

@@ -339,6 +339,8 @@ TEST_F(GmOverlayAccountBindingsTest, SavedAccountKeepsThePasswordOutOfTheSetting
     cc::CCUserDefault* pDefaults = cc::CCUserDefault::sharedUserDefault();
     EXPECT_EQ("dGVzdGVy", pDefaults->getStringForKey("acc"));
     EXPECT_EQ("", pDefaults->getStringForKey("passward"));
+    // The frame ends: its settings writes reach the file.
+    cc::CCUserDefault::flushShared();
     const std::string stored = ReadTree(m_writable.folder());
     EXPECT_NE(std::string::npos, stored.find("dGVzdGVy")) << "the settings file was written";
     EXPECT_EQ(std::string::npos, stored.find("s3cretPw"));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -23,6 +24,7 @@ extern "C" {
 
 #include "ScriptTestSupport.h"
 #include "interface/framework/Interface.h"
+#include "scene/Buffer.h"
 #include "scene/Monster.h"
 #include "scene/Player.h"
 #include "scene/Scene.h"
@@ -83,6 +85,26 @@ void ExpectOutcome(const std::string& expected, const std::string& got)
     } else {
         EXPECT_EQ(expected, got);
     }
+}
+
+// The text run in a full-package host that holds the game's skill object as
+// "skill" ends as expected; the host then still runs a script, and the next two
+// frames (each drawn by frame) draw.
+void RunThenTwoFrames(CSkill* pSkill, const std::string& text, const char* expected,
+                      const std::function<void()>& frame)
+{
+    CToLuaScript host(true);
+    host.SetVar("skill", "CSkill", pSkill);
+    ExpectOutcome(expected, Outcome(host.GetLuaState(), text.c_str()));
+    EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
+    lua_getglobal(host.GetLuaState(), "ok");
+    EXPECT_STREQ("true", lua_tostring(host.GetLuaState(), -1));
+    lua_pop(host.GetLuaState(), 1);
+    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
+    const unsigned int nFrames = pDirector->getTotalFrames();
+    frame();
+    frame();
+    EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
 }
 
 struct Mistake {
@@ -182,16 +204,7 @@ protected:
 TEST_P(ScriptMistakeTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
 {
     const Mistake& m = GetParam();
-    CToLuaScript host(true);
-    host.SetVar("skill", "CSkill", m_pSkill.get());
-    ExpectOutcome(m.expected, Outcome(host.GetLuaState(), (std::string(kPrelude) + m.text).c_str()));
-    EXPECT_EQ(0, host.ExecuteString("collectgarbage('collect'); ok = tostring(GameManager:GetInstance() ~= nil)"));
-    EXPECT_EQ("true", Text(host, "ok"));
-    cc::CCDirector* pDirector = cc::CCDirector::sharedDirector();
-    const unsigned int nFrames = pDirector->getTotalFrames();
-    Tick(33);
-    Tick(33);
-    EXPECT_EQ(nFrames + 2, pDirector->getTotalFrames());
+    RunThenTwoFrames(m_pSkill.get(), std::string(kPrelude) + m.text, m.expected, [this] { Tick(33); });
     EXPECT_TRUE(m_pPage->IsVisible());
 }
 
@@ -800,5 +813,181 @@ std::string KeptValueName(const ::testing::TestParamInfo<std::tuple<KeptValue, b
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeptValueTest, ::testing::Combine(::testing::ValuesIn(kKeptValues), ::testing::Bool()),
                          KeptValueName);
+
+// A thing's kind, its parent and the sizes it is drawn at, given by a script:
+// a kind the game picks the class by, a game object moved from one parent to
+// another, endless or NaN sizes converted to whole pixels. At the first frame
+// (the game's skill object and a main player) and in the town (the town scene
+// current with the player in it, whose frames walk the scene), each ends as a
+// Lua error or a result, and the next frames draw; what the case left is freed
+// with its owners.
+#define GAME_ROOT "local root = GameManager:GetInstance():GetCurrentScene() or skill; "
+#define TWO_UNDER_ROOT GAME_ROOT "local a, c = CBuffer(1), CBuffer(3); root:AddObject(a); root:AddObject(c); "
+
+const Mistake kKindAndParentMistakes[] = {
+    {"MadeBufferRelabelledAsAMonsterPutUnderAnother",
+     "local a, b = CBuffer(1), CBuffer(2); b:SetType(2); a:AddObject(b); return b:GetType() .. ' ' .. a:GetChildNumber()",
+     "30 1"},
+    {"GamesSkillRelabelledAsABuffer",
+     "skill:SetType(30); return skill:GetType() .. ' ' .. tostring(skill:IsThisObject(20, skill:GetID()) == skill)",
+     "20 true"},
+    {"MainPlayerRelabelledAsAMonster",
+     GAME_ROOT "local p = GetMainPlayer(); p:SetType(2); root:AddObject(p); return p:GetType()", "1"},
+    {"RelabelledBufferGivenTheMonsterScript",
+     GAME_ROOT "local b = CBuffer(1); b:SetType(2); b:StartScript('monster_lua/AI.lua'); root:AddObject(b); "
+     "return b:GetType()",
+     "30"},
+    {"GamesChildMovedUnderAnotherOfTheGames",
+     TWO_UNDER_ROOT "local n = root:GetChildNumber(); a:AddObject(c); "
+     "return (n - root:GetChildNumber()) .. ' ' .. a:GetChildNumber() .. ' ' .. tostring(root:FindChildObject(30, c:GetID()))",
+     "1 1 nil"},
+    {"MovedChildDeletedThroughItsFirstParent",
+     TWO_UNDER_ROOT "a:AddObject(c); root:DeleteChildObject(30, c:GetID()); "
+     "return tostring(c:IsDelete()) .. ' ' .. a:GetChildNumber()",
+     "false 1"},
+    {"MovedBackAndForth",
+     TWO_UNDER_ROOT "for i = 1, 3 do a:AddObject(c); root:AddObject(c) end; a:AddObject(c); "
+     "return a:GetChildNumber() .. ' ' .. tostring(root:FindChildObject(30, c:GetID()))",
+     "1 nil"},
+    {"IconOfAnEndlessOrNaNRect",
+     "local m = vx.ui.Manager:GetInstance(); m:DrawIconBegin(25); m:DrawIcon(RECTF(0, 0, 1/0, 1/0), 4294967295, 13); "
+     "m:DrawIconGray(RECTF(0/0, -1/0, 1e30, 2^31), 4294967295, 13, true); m:DrawIconEnd(); return 'drawn'",
+     "drawn"},
+    {"SkillEffectSized1e30",
+     "RenderSkillEffect(1, 1, 0, 0, 1e30, 1/0); GameManager:GetInstance():RenderSkillEffect(1, 1, 0/0, 0, 2^32, 0/0); "
+     "return 'shown'",
+     "shown"},
+    {"TextScaledByNaNInARect",
+     "local f = vx.ui.Manager:GetInstance():GetTypeFont(0); f:BeginRenderText(); "
+     "f:RenderText(RECTF(0, 0, 10, 10), 'a text wider than its rectangle', 4294967295, 0/0); "
+     "f:RenderText(RECTF(0, 0, 1e-30, 10), 'a text wider than its rectangle', 4294967295, 1e30); "
+     "f:EndRenderText(); return 'drawn'",
+     "drawn"},
+    {"ClientsOwnKeysWrittenByAScript",
+     "local changed = {}; for _, k in ipairs({'ClientVersion', 'acc', 'passward', 'ischeck', 'recentZoneNum', "
+     "'recentZoneID1', 'lastzoneid', 'lineid', 'IsPlayVideo', 'show_new_activity_3', 'platform_id'}) do "
+     "local s, n = getStringForKey(k), getIntegerForKey(k); setStringForKey(k, 'x'); setIntegerForKey(k, 2^31 - 1); "
+     "if getStringForKey(k) ~= s or getIntegerForKey(k) ~= n then changed[#changed + 1] = k end end; "
+     "setIntegerForKey('my_own_count', 4); return table.concat(changed, ',') .. ' ' .. getIntegerForKey('my_own_count')",
+     " 4"},
+    {"FlyBetweenRectsAt1e30",
+     "local p = 'particles_effect/xing1.plist'; Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(1e30, 1e30, 1/0, 1/0), false, p); "
+     "Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(0, 1e9, 1, 1e9), false, p); "
+     "Rect2RectTeXiao(RECTF(0, 0, 1, 1), RECTF(0/0, 0, 1, 1), false, p); return 'flying'",
+     "flying"},
+};
+
+using KindCase = std::tuple<Mistake, bool>;
+
+class ObjectKindTest : public ScriptTest, public ::testing::WithParamInterface<KindCase> {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        LoadSampleDataOnce();
+        m_pSkill = std::make_unique<CSkill>();
+        CPlayer* pPlayer = new CPlayer();
+        m_pManager->SetMainPlayer(pPlayer);
+        if (std::get<1>(GetParam())) {
+            CScene* pScene = CScene::CreateScene(1000);
+            pScene->SetConnect(false);
+            m_pManager->SetCurrentScene(pScene);
+            pScene->AddObject(pPlayer);
+            m_pManager->m_eGameState = E_MAINLOOP;
+        }
+    }
+
+    void TearDown() override
+    {
+        m_pSkill.reset();
+        ScriptTest::TearDown();
+    }
+
+    std::unique_ptr<CSkill> m_pSkill;
+};
+
+TEST_P(ObjectKindTest, EndsAsALuaErrorOrAResultAndTheNextFramesDraw)
+{
+    const Mistake& m = std::get<0>(GetParam());
+    RunThenTwoFrames(m_pSkill.get(), m.text, m.expected, [this] { Tick(33); });
+    EXPECT_EQ(TYPE_PLAYER, m_pManager->GetMainPlayer()->GetType());
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsParentsAndSizes, ObjectKindTest,
+                         ::testing::Combine(::testing::ValuesIn(kKindAndParentMistakes), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "InTheTown" : "AtTheFirstFrame");
+                         });
+
+// The game's own changes of kind and its pool, met with an object whose kind
+// names another class: the kind is kept, the pool does not hand it out as the
+// kind's class, and its script gets no "this" of that class.
+class ObjectClassTest : public ScriptTest {
+protected:
+    // What the pool handed out, freed with the test.
+    std::vector<std::unique_ptr<CGameObject>> m_taken;
+};
+
+TEST_F(ObjectClassTest, AnObjectIsUsedOnlyAsItsOwnClass)
+{
+    CBuffer buffer;
+    buffer.SetType(TYPE_MONSTER);
+    EXPECT_EQ(TYPE_BUFFER, buffer.GetType());
+
+    CBuffer* pParked = new CBuffer();
+    pParked->GetGameObjectProperty()->nType = TYPE_SKILL;
+    const size_t nSkills = CGameObject::GetGarbageCount(TYPE_SKILL);
+    AddToGarbage(pParked);
+    for (size_t i = 0; i <= nSkills; ++i) {
+        CGameObject* pTaken = CGameObject::FindSkillFromGarbage(1);
+        ASSERT_NE(pTaken, pParked);
+        m_taken.emplace_back(pTaken);
+    }
+    pParked->GetGameObjectProperty()->nType = TYPE_BUFFER;
+
+    CShape* pShape = new CShape();
+    m_taken.emplace_back(pShape);
+    pShape->GetGameObjectProperty()->nType = TYPE_MONSTER;
+    pShape->StartScript("monster_lua/AI.lua", false);
+    ASSERT_NE(pShape->GetLuaScript(), nullptr);
+    EXPECT_EQ(0, pShape->GetLuaScript()->ExecuteString("kind = tostring(this)"));
+    EXPECT_EQ("nil", Text(*pShape->GetLuaScript(), "kind"));
+}
+
+// A child whose update moves the child after it under another object: the
+// parent's walk goes on from the children still its own.
+class MovingBuffer : public CBuffer {
+public:
+    void AI(CMainCamera* pCamera, vx::math::Frustum* pFrustum) override
+    {
+        if (m_pTo && m_pWhat) {
+            m_pTo->AddObject(m_pWhat);
+        }
+        CBuffer::AI(pCamera, pFrustum);
+    }
+    CGameObject* m_pTo = nullptr;
+    CGameObject* m_pWhat = nullptr;
+};
+
+TEST_F(ObjectClassTest, AChildMovedDuringItsParentsWalkLeavesTheWalk)
+{
+    CGameObject parent;
+    CGameObject other;
+    MovingBuffer* pMover = new MovingBuffer();
+    CBuffer* pNext = new CBuffer();
+    CBuffer* pLast = new CBuffer();
+    parent.AddObject(pMover);
+    parent.AddObject(pNext);
+    parent.AddObject(pLast);
+    pMover->m_pTo = &other;
+    pMover->m_pWhat = pNext;
+    parent.AI(nullptr, nullptr);
+    EXPECT_EQ(2, parent.GetChildNumber());
+    EXPECT_EQ(1, other.GetChildNumber());
+    EXPECT_EQ(pNext, other.FindChildObject(TYPE_BUFFER, pNext->GetID()));
+    pMover->m_pWhat = nullptr;
+    parent.AI(nullptr, nullptr);
+}
 
 }  // namespace

@@ -24,6 +24,18 @@ namespace {
 
 const char kHeader[] = "veilclient-settings 1\n";
 const size_t kMaxFileSize = 16u * 1024u * 1024u;
+// "end", a tab, a count of at most 20 digits, a tab, 8 hex digits, a newline.
+const size_t kMaxEndLine = 3 + 1 + 20 + 1 + 8 + 1;
+
+size_t EscapedSize(const char* p, size_t n)
+{
+    size_t size = n;
+    for (size_t i = 0; i < n; ++i) {
+        const char ch = p[i];
+        size += ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\0';
+    }
+    return size;
+}
 
 void AppendEscaped(std::string& out, const std::string& text)
 {
@@ -162,7 +174,37 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-SettingsFile::SettingsFile(std::string path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(std::string path) : m_path(std::move(path)), m_imageSize(sizeof(kHeader) - 1) {}
+
+size_t SettingsFile::LineSize(const std::string& key, const Value& value)
+{
+    size_t valueSize = 1;
+    if (value.type == kString)
+        valueSize = EscapedSize(value.text.data(), value.text.size());
+    else if (value.type == kInt)
+        valueSize = std::to_string(value.number).size();
+    return 1 + 1 + EscapedSize(key.data(), key.size()) + 1 + valueSize + 1;
+}
+
+size_t SettingsFile::SizeWith(const std::string& key, size_t lineSize) const
+{
+    const auto it = m_values.find(key);
+    const size_t oldSize = it == m_values.end() ? 0 : LineSize(key, it->second);
+    return m_imageSize - oldSize + lineSize + kMaxEndLine;
+}
+
+bool SettingsFile::Fits(const std::string& key, const char* text, size_t size) const
+{
+    // A text past the cap is not even scanned.
+    if (size < kMaxFileSize) {
+        const size_t lineSize = 1 + 1 + EscapedSize(key.data(), key.size()) + 1 + EscapedSize(text, size) + 1;
+        if (SizeWith(key, lineSize) <= kMaxFileSize)
+            return true;
+    }
+    std::printf("CC: settings file %s: an entry of %zu bytes would make it larger than %zu bytes; not stored\n",
+                m_path.c_str(), key.size() + size, kMaxFileSize);
+    return false;
+}
 
 std::string SettingsFile::Serialize(const std::map<std::string, Value>& values)
 {
@@ -284,6 +326,8 @@ bool SettingsFile::Parse(const char* data, size_t size, std::map<std::string, Va
 bool SettingsFile::Load()
 {
     m_values.clear();
+    m_imageSize = sizeof(kHeader) - 1;
+    m_bDirty = false;
     if (m_path.empty())
         return true;
 
@@ -335,6 +379,8 @@ bool SettingsFile::Load()
         std::printf("CC: settings file %s is damaged (%s); starting with empty settings\n", m_path.c_str(),
                     reason.c_str());
     }
+    for (const auto& kv : m_values)
+        m_imageSize += LineSize(kv.first, kv.second);
     return ok;
 }
 
@@ -350,23 +396,27 @@ bool SettingsFile::Set(const std::string& key, const Value& value)
     if (it != m_values.end() && it->second == value)
         return true;
     // A file the reader would refuse would lose every setting at the next
-    // start: such a value is refused and the store stays as it was.
-    const bool bHad = it != m_values.end();
-    Value old;
-    if (bHad)
-        old = std::move(it->second);
-    m_values[key] = value;
-    std::string image = Serialize(m_values);
-    if (image.size() > kMaxFileSize) {
-        if (bHad)
-            m_values[key] = std::move(old);
-        else
-            m_values.erase(key);
+    // start: such a value is refused (before anything is copied) and the
+    // store stays as it was.
+    const size_t lineSize = LineSize(key, value);
+    const size_t newSize = SizeWith(key, lineSize);
+    if (newSize > kMaxFileSize) {
         std::printf("CC: settings file %s: an entry of %zu bytes would make it larger than %zu bytes; not stored\n",
                     m_path.c_str(), key.size() + value.text.size(), kMaxFileSize);
         return false;
     }
-    return Save(image);
+    m_imageSize = newSize - kMaxEndLine;
+    m_values[key] = value;
+    m_bDirty = true;
+    return true;
+}
+
+bool SettingsFile::Flush()
+{
+    if (!m_bDirty)
+        return true;
+    m_bDirty = false;
+    return Save(Serialize(m_values));
 }
 
 bool SettingsFile::Save(const std::string& image) const

@@ -1,7 +1,8 @@
 #pragma once
-// Key-value settings kept in one file, in place of the iOS user defaults: every
-// change is written through at once (temporary file, fsync, rename; mode 0600).
-// Bool, int and string values only; no registration defaults, domains or sync.
+// Key-value settings kept in one file, in place of the iOS user defaults: the
+// changes are gathered and written together by Flush (temporary file, fsync,
+// rename; mode 0600). Bool, int and string values only; no registration
+// defaults or domains.
 
 #include <map>
 #include <string>
@@ -28,6 +29,10 @@ public:
     // An empty store bound to path; nothing is read until Load. An empty path
     // keeps the values in memory only.
     explicit SettingsFile(std::string path);
+    // Writes what is not written yet.
+    ~SettingsFile() { Flush(); }
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
 
     // Replaces the values with the file's. A missing file gives an empty store;
     // a damaged or unreadable file gives an empty store, a console line and false.
@@ -36,11 +41,20 @@ public:
     // The value stored under key, or null.
     const Value* Find(const std::string& key) const;
 
-    // Stores the value and rewrites the file. Returns false (with a console line)
-    // when the file could not be written; the value is still kept in memory.
-    // A value that would make the file larger than the reader takes (16 MB) is
-    // refused: false with a console line, and the store keeps its old value.
+    // Stores the value; the next Flush writes it. A value that would make the
+    // file larger than the reader takes (16 MB) is refused: false with a
+    // console line, and the store keeps its old value.
     bool Set(const std::string& key, const Value& value);
+
+    // Whether the text of size bytes fits under key as a string (Set would
+    // take it); asked before the text is copied. False with a console line.
+    bool Fits(const std::string& key, const char* text, size_t size) const;
+
+    // Writes the file when a change is not written yet. Returns false (with a
+    // console line) when the file could not be written; the values are still
+    // kept in memory and the next change writes them again.
+    bool Flush();
+    bool Pending() const { return m_bDirty; }
 
     const std::string& Path() const { return m_path; }
 
@@ -51,9 +65,17 @@ public:
 
 private:
     bool Save(const std::string& image) const;
+    // The bytes of a key's line in the file image.
+    static size_t LineSize(const std::string& key, const Value& value);
+    // The file image's size with a line of lineSize bytes in place of the
+    // key's line (if any); the end line counted at its longest.
+    size_t SizeWith(const std::string& key, size_t lineSize) const;
 
     std::string m_path;
     std::map<std::string, Value> m_values;
+    // The image's size without its end line.
+    size_t m_imageSize = 0;
+    bool m_bDirty = false;
 };
 
 } // namespace platform

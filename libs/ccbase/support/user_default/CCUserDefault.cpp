@@ -3,6 +3,7 @@
 #include "platform/linux/LinuxPaths.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -75,9 +76,18 @@ bool TextToBool(const std::string& text)
 
 CCUserDefault* CCUserDefault::sharedUserDefault()
 {
-    if (!s_sharedUserDefault)
+    if (!s_sharedUserDefault) {
+        static const bool s_bFlushAtExit = std::atexit(&CCUserDefault::flushShared) == 0;
+        (void)s_bFlushAtExit;
         s_sharedUserDefault = new CCUserDefault();
+    }
     return s_sharedUserDefault;
+}
+
+void CCUserDefault::flushShared()
+{
+    if (s_sharedUserDefault && s_sharedUserDefault->m_store.Pending())
+        s_sharedUserDefault->m_store.Flush();
 }
 
 void CCUserDefault::purgeSharedUserDefault()
@@ -97,6 +107,27 @@ bool CCUserDefault::isClientConfigKey(const char* key)
 {
     return key && (std::strcmp(key, "account_service") == 0 || std::strcmp(key, "platform_id") == 0 ||
                    std::strncmp(key, "channel_", 8) == 0);
+}
+
+bool CCUserDefault::isClientOwnKey(const char* key)
+{
+    static const char* const kKeys[] = {
+        "ClientVersion", "IsPlayVideo",   "acc",          "passward",       "ischeck",          "lastzoneid",
+        "recentzoneid1", "recentzoneid2", "recentZoneNum", "lastloginroleid", "lineid",          "showplayernum",
+        "isplaybackmusic", "isplaysoundeffect",
+    };
+    static const char* const kPrefixes[] = {"recentZoneID", "show_new_activity_"};
+    if (!key || isClientConfigKey(key))
+        return true;
+    for (const char* k : kKeys) {
+        if (std::strcmp(key, k) == 0)
+            return true;
+    }
+    for (const char* p : kPrefixes) {
+        if (std::strncmp(key, p, std::strlen(p)) == 0)
+            return true;
+    }
+    return false;
 }
 
 const platform::SettingsFile::Value* CCUserDefault::find(const char* key) const
@@ -169,10 +200,21 @@ void CCUserDefault::setIntegerForKey(const char* key, int value)
 
 void CCUserDefault::setStringForKey(const char* key, const std::string& value)
 {
+    if (key && !m_store.Fits(key, value.data(), value.size()))
+        return;
     platform::SettingsFile::Value v;
     v.type = platform::SettingsFile::kString;
     v.text = value;
     store(key, v);
+}
+
+void CCUserDefault::setStringForKey(const char* key, const char* value)
+{
+    if (!value)
+        value = "";
+    if (key && !m_store.Fits(key, value, std::strlen(value)))
+        return;
+    setStringForKey(key, std::string(value));
 }
 
 } // namespace cc

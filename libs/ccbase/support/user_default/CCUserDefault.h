@@ -1,6 +1,7 @@
 #pragma once
 // Persistent key-value store of small user settings (bool, int, string), shared
-// by the game's pages and scripts. Writes go through to storage at once; callers
+// by the game's pages and scripts. The writes of a frame go to storage together
+// at its end (the director calls flushShared), and at a normal exit; callers
 // never flush. Main thread only.
 
 #include "platform/linux/SettingsFile.h"
@@ -28,11 +29,22 @@ public:
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);
     void setStringForKey(const char* key, const std::string& value);
+    // As above; a text too large to store is refused before it is copied.
+    void setStringForKey(const char* key, const char* value);
+
+    // Writes the changes not written yet of the store, if it exists.
+    static void flushShared();
 
     // The keys the client reads as its own configuration: where logins and
     // purchase notices go ("account_service", "platform_id" and every
     // "channel_" key). Set by the start-up flags or the file, never by a script.
     static bool isClientConfigKey(const char* key);
+    // The configuration keys and the keys the client keeps for itself: the
+    // client version ("ClientVersion"), the intro flag, the remembered account
+    // ("acc", "passward", "ischeck"), the zones and line last chosen, the last
+    // role, the system page's switches and the activity notices seen. Scripts
+    // do not write them.
+    static bool isClientOwnKey(const char* key);
 
     ~CCUserDefault();
 

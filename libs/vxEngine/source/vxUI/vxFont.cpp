@@ -15,6 +15,7 @@
 #include "textures/CCTexture2D.h"
 #include "vxConsole.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxResource/vxResource.h"
 #include "vxUI/vxDrawProbe.h"
 
@@ -797,7 +798,7 @@ int TypeFont::RenderText(const RECTF& rect, const char* pszText, uint32_t c0, ui
         x = rect.left;
         // Lines the text would take; an empty rectangle counts none.
         const float fLines = fRoom > 0.0f ? std::min(w / fRoom, static_cast<float>(MAX_TEXT_CHARS)) : 0.0f;
-        fHeight -= fScale * m_nFontSize * static_cast<int>(fLines);
+        fHeight -= fScale * m_nFontSize * vx::math::MathFloatToInt(fLines);
     }
     const float y = rect.top + fHeight * 0.5f;
     return LayoutCodes(x, y, buf, n, c0, c1, c2, c3, fScale, fScale, false, dwOutline, fOffset);

@@ -907,10 +907,10 @@ void Manager::DrawIconGray(const RECTF* pRect, uint32_t dwColor, unsigned int nI
     SetIconGray(bGray);
     RECTF rc;
     if (pRect && CurrentIcon(nIcon, &rc)) {
-        const int x = static_cast<int>(pRect->left);
-        const int y = static_cast<int>(pRect->top);
-        const int w = static_cast<int>(pRect->right - pRect->left);
-        const int h = static_cast<int>(pRect->bottom - pRect->top);
+        const int x = vx::math::MathFloatToInt(pRect->left);
+        const int y = vx::math::MathFloatToInt(pRect->top);
+        const int w = vx::math::MathFloatToInt(pRect->right - pRect->left);
+        const int h = vx::math::MathFloatToInt(pRect->bottom - pRect->top);
         ProbeIconQuad(x, y, static_cast<float>(w), static_cast<float>(h));
         vx::graphics::SendUIQuadToCache(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                                         static_cast<float>(h), &rc, dwColor);
