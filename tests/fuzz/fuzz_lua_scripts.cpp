@@ -12,6 +12,10 @@
 // Each text has a budget of Lua instructions (a count hook) and of memory;
 // the host is made for the text and closed after its frames, and the town is
 // made anew. VEIL_FUZZ_SHOW_TEXT=1 writes each text to stderr.
+// VEIL_FUZZ_LUA_SKIP leaves out what its words name, so that a long run can
+// look past a fault already known: "finalizers" (no __gc of the script's
+// own), "inside" (no object read out of a field is kept), "settype" (no
+// SetType calls).
 
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +103,11 @@ struct Names {
 };
 
 Names g_names;
+
+bool g_bShowText = false;
+bool g_bNoFinalizers = false;
+bool g_bNoInside = false;
+bool g_bNoSetType = false;
 
 std::vector<std::string> Split(const std::string& s, const std::string& sep)
 {
@@ -592,15 +601,18 @@ private:
         return k >= 0 && !Chance(6) ? k : NewSlot();
     }
 
-    std::string Call()
+    // A member of the class called on the value named.
+    std::string CallOn(const std::string& var, int c)
     {
-        const int k = UseSlot();
-        const Class& cls = g_names.classes[ClassForSlot(k)];
+        const Class& cls = g_names.classes[c];
         if (cls.callable.empty()) {
-            return "P(function() return " + Slot(k) + ":GetID() end)";
+            return "P(function() return " + var + ":GetID() end)";
         }
         const auto& m = cls.callable[Pick(cls.callable.size())];
-        std::string call = Slot(k) + (Chance(12) ? "." : ":") + m.first + "(" + Arguments(*m.second) + ")";
+        if (g_bNoSetType && m.first == "SetType") {
+            return "P(function() return " + var + ":GetID() end)";
+        }
+        std::string call = var + (Chance(12) ? "." : ":") + m.first + "(" + Arguments(*m.second) + ")";
         const int r = ClassOf(m.second->result);
         if (r >= 0) {
             const int j = NewSlot();
@@ -608,6 +620,12 @@ private:
             return Slot(j) + " = P(function() return " + call + " end) or " + Slot(j);
         }
         return "P(function() return " + call + " end)";
+    }
+
+    std::string Call()
+    {
+        const int k = UseSlot();
+        return CallOn(Slot(k), ClassForSlot(k));
     }
 
     std::string CallFunction()
@@ -626,21 +644,31 @@ private:
         return "P(function() return " + call + " end)";
     }
 
-    std::string Field(bool bSet)
+    // A field of the class read or set on the value named.
+    std::string FieldOn(const std::string& var, int c, bool bSet)
     {
-        const int k = UseSlot();
-        const Class& cls = g_names.classes[ClassForSlot(k)];
+        const Class& cls = g_names.classes[c];
         if (cls.readable.empty()) {
-            return "P(function() return " + Slot(k) + ".left end)";
+            return "P(function() return " + var + ".left end)";
         }
         const auto& f = cls.readable[Pick(cls.readable.size())];
         if (bSet) {
-            const std::string value = f.second >= 0 ? Value(g_names.classes[f.second].path) : (Chance(3) ? Odd() : Number());
-            return "P(function() " + Slot(k) + "." + f.first + " = " + value + " end)";
+            const std::string value =
+                f.second >= 0 ? Value(g_names.classes[f.second].path) : (Chance(3) ? Odd() : Number());
+            return "P(function() " + var + "." + f.first + " = " + value + " end)";
+        }
+        if (g_bNoInside && f.second >= 0) {
+            return "P(function() return " + var + "." + f.first + " end)";
         }
         const int j = NewSlot();
         m_slot[j] = f.second;
-        return Slot(j) + " = P(function() return " + Slot(k) + "." + f.first + " end)";
+        return Slot(j) + " = P(function() return " + var + "." + f.first + " end)";
+    }
+
+    std::string Field(bool bSet)
+    {
+        const int k = UseSlot();
+        return FieldOn(Slot(k), ClassForSlot(k), bSet);
     }
 
     std::string Body(int nDepth)
@@ -706,6 +734,9 @@ private:
             case 2:
                 return "P(function() " + Slot(a) + ":AddControl(" + Slot(b) + ") end)";
             default:
+                if (g_bNoSetType) {
+                    return "P(function() " + Slot(a) + ":AddObject(" + Slot(b) + ") end)";
+                }
                 return "P(function() " + Slot(a) + ":SetType(" + Number() + ") end)";
             }
         }
@@ -729,11 +760,35 @@ private:
                 m_slot[j] = m_slot[k];
                 return Slot(j) + " = {}; P(function() tolua.inherit(" + Slot(j) + ", " + Slot(k) + ") end)";
             default:
+                if (g_bNoFinalizers) {
+                    return "P(function() setmetatable(" + Slot(k) + ", {__index = " + Slot(j) + "}) end)";
+                }
                 return "P(function() setmetatable(" + Slot(k) + ", {__index = " + Slot(j) +
                        ", __gc = function() " + Body(nDepth) + "end}) end)";
             }
         }
         case 12: {
+            if (g_bNoFinalizers) {
+                return "collectgarbage()";
+            }
+            if (Chance(2)) {
+                // A finalizer reaching, through an upvalue of its own, an
+                // object made after it: collected together, the object's
+                // collector runs first.
+                const int c = AnyClass();
+                std::string body;
+                for (size_t i = 0, n = 1 + Pick(3); i < n; ++i) {
+                    switch (Pick(4)) {
+                    case 0: body += FieldOn("o", c, false) + "; "; break;
+                    case 1: body += FieldOn("o", c, true) + "; "; break;
+                    case 2: body += "P(function() " + Slot(UseSlot()) + ":AddObject(o) end); "; break;
+                    default: body += CallOn("o", c) + "; "; break;
+                    }
+                }
+                std::string make = g_names.classes[c].bMakeable ? "P(function() return " + Make(c) + " end)" : Odd();
+                return "do local o; local p = newproxy(true); getmetatable(p).__gc = function() " + body + "end; o = " +
+                       make + (Chance(2) ? "; p = nil" : "") + " end";
+            }
             // A finalizer made now, run after the objects made later are
             // collected, using the slots as upvalues.
             const int k = NewSlot();
@@ -750,7 +805,7 @@ private:
         case 15:
             return CallFunction();
         case 16: {
-            static const char* const kWaits[] = {"wait(0)", "wait(50)", "wait(150)", "wait(2^40)", "wait(-1)"};
+            static const char* const kWaits[] = {"wait(0)", "wait(50)", "wait(99)", "wait(0/0)", "wait(-1)", "wait(2^40)"};
             return From(kWaits);
         }
         case 17: {
@@ -801,8 +856,6 @@ private:
     int m_nCallbacks = 0;
 };
 
-bool g_bShowText = false;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -821,6 +874,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     MakeTown();
     g_bShowText = std::getenv("VEIL_FUZZ_SHOW_TEXT") != nullptr;
+    const char* pszSkip = std::getenv("VEIL_FUZZ_LUA_SKIP");
+    const std::string skip = pszSkip ? pszSkip : "";
+    g_bNoFinalizers = skip.find("finalizers") != std::string::npos;
+    g_bNoInside = skip.find("inside") != std::string::npos;
+    g_bNoSetType = skip.find("settype") != std::string::npos;
     return 0;
 }
 
