@@ -1,5 +1,5 @@
 // Scripts as an author could write them, run in the game's script host (the
-// full package) with a main player, a monster and a skill in town 1000, and
+// full package) with a main player with a skill and a monster in town 1000, and
 // frames of the game drawn after each. An input that starts with "--" is run
 // as it stands (the corpus keeps its cases as texts); any other input's bytes
 // choose the statements of a text built from the bound names
@@ -289,10 +289,20 @@ void ReadNames(lua_State* L)
             cls.fields.push_back(m.second);
         }
     }
-    // What a field gives, read on a made object.
+    // What a field gives, read on an object made for the collector to free
+    // (records have no delete).
     for (Class& c : g_names.classes) {
         for (const std::string& f : c.fields) {
-            c.fieldClass.push_back(c.bMakeable ? ClassOf(TypeOfExpression(L, c.path + ":new()." + f)) : -1);
+            std::string type;
+            const std::string chunk = "local C = " + c.path + "; local o = (C.new_local or C.new)(C); "
+                                      "local ok, t = pcall(function() return tolua.type(o." + f +
+                                      ") end); return ok and t or ''";
+            if (c.bMakeable && luaL_loadstring(L, chunk.c_str()) == 0 && lua_pcall(L, 0, 1, 0) == 0 &&
+                lua_isstring(L, -1)) {
+                type = lua_tostring(L, -1);
+            }
+            lua_settop(L, 0);
+            c.fieldClass.push_back(ClassOf(type));
         }
     }
     for (size_t i = 0; i < g_names.classes.size(); ++i) {
@@ -332,7 +342,7 @@ void ReadNames(lua_State* L)
 
 // ---- The town each text runs in ----
 
-CSkill* g_pSkill = nullptr;
+CSkill* g_pSkill = nullptr;  // global "skill" of the texts
 // The controls of every page before the first text.
 std::map<vx::ui::Dialog*, std::set<vx::ui::Control*>> g_pageControls;
 
@@ -356,8 +366,9 @@ void MakeTown()
     pScene->AddObject(pMonster);
     pManager->SetCurrentScene(pScene);
     PublicDefineConfig::getInstance()->m_define.ResourceUpdate = 0;
-    delete g_pSkill;
+    // The player's skill, freed with the player.
     g_pSkill = new CSkill();
+    pPlayer->AddObject(g_pSkill);
 }
 
 // Controls the text left in the pages are taken out and freed.
