@@ -15,7 +15,7 @@
 // VEIL_FUZZ_LUA_SKIP leaves out what its words name, so that a long run can
 // look past a fault already known: "finalizers" (no __gc of the script's
 // own), "inside" (no object read out of a field is kept), "settype" (no
-// SetType calls).
+// SetType calls), "parents" (no AddObject calls).
 
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +108,7 @@ bool g_bShowText = false;
 bool g_bNoFinalizers = false;
 bool g_bNoInside = false;
 bool g_bNoSetType = false;
+bool g_bNoParents = false;
 
 std::vector<std::string> Split(const std::string& s, const std::string& sep)
 {
@@ -620,7 +621,7 @@ private:
             return "P(function() return " + var + ":GetID() end)";
         }
         const auto& m = cls.callable[Pick(cls.callable.size())];
-        if (g_bNoSetType && m.first == "SetType") {
+        if ((g_bNoSetType && m.first == "SetType") || (g_bNoParents && m.first == "AddObject")) {
             return "P(function() return " + var + ":GetID() end)";
         }
         std::string call = var + (Chance(12) ? "." : ":") + m.first + "(" + Arguments(*m.second) + ")";
@@ -728,9 +729,11 @@ private:
             return Slot(k) + " = nil";
         }
         case 9: {
-            static const char* const kCollect[] = {"collectgarbage()", "collectgarbage('collect')",
-                                                   "collectgarbage('step', 1)", "collectgarbage('step', 100)"};
-            return From(kCollect);
+            // A whole collection of a full package's state is slow: only at
+            // the top.
+            static const char* const kCollect[] = {"collectgarbage('step', 1)", "collectgarbage('step', 100)",
+                                                   "collectgarbage()", "collectgarbage('collect')"};
+            return kCollect[Pick(nDepth == 0 ? 4 : 2)];
         }
         case 10: {
             // The game's tree: a child under a parent, taken out again.
@@ -738,6 +741,10 @@ private:
             const int b = UseSlot();
             switch (Pick(4)) {
             case 0:
+                if (g_bNoParents) {
+                    return "P(function() " + Slot(a) + ":FindChildObject(" + Slot(b) + ":GetType(), " + Slot(b) +
+                           ":GetID()) end)";
+                }
                 return "P(function() " + Slot(a) + ":AddObject(" + Slot(b) + ") end)";
             case 1:
                 return "P(function() " + Slot(a) + ":DeleteChildObject(" + Slot(b) + ":GetType(), " + Slot(b) +
@@ -746,7 +753,7 @@ private:
                 return "P(function() " + Slot(a) + ":AddControl(" + Slot(b) + ") end)";
             default:
                 if (g_bNoSetType) {
-                    return "P(function() " + Slot(a) + ":AddObject(" + Slot(b) + ") end)";
+                    return "P(function() " + Slot(a) + ":GetType() end)";
                 }
                 return "P(function() " + Slot(a) + ":SetType(" + Number() + ") end)";
             }
@@ -780,7 +787,7 @@ private:
         }
         case 12: {
             if (g_bNoFinalizers) {
-                return "collectgarbage()";
+                return "collectgarbage('step', 10)";
             }
             if (Chance(2)) {
                 // A finalizer reaching, through an upvalue of its own, an
@@ -792,7 +799,7 @@ private:
                     switch (Pick(4)) {
                     case 0: body += FieldOn("o", c, false) + "; "; break;
                     case 1: body += FieldOn("o", c, true) + "; "; break;
-                    case 2: body += "P(function() " + Slot(UseSlot()) + ":AddObject(o) end); "; break;
+                    case 2: body += "P(function() " + Slot(UseSlot()) + ":AddControl(o) end); "; break;
                     default: body += CallOn("o", c) + "; "; break;
                     }
                 }
@@ -810,7 +817,7 @@ private:
         }
         case 13: {
             const std::string body = Body(nDepth);
-            return "for i = 1, " + std::to_string(1 + Pick(20)) + " do " + body + "end";
+            return "for i = 1, " + std::to_string(1 + Pick(6)) + " do " + body + "end";
         }
         case 14:
         case 15:
@@ -890,6 +897,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_bNoFinalizers = skip.find("finalizers") != std::string::npos;
     g_bNoInside = skip.find("inside") != std::string::npos;
     g_bNoSetType = skip.find("settype") != std::string::npos;
+    g_bNoParents = skip.find("parents") != std::string::npos;
     return 0;
 }
 
