@@ -1,0 +1,2 @@
+-- FinalizerUsesABufferAtTheHostsClose
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local b; local p = newproxy(true); getmetatable(p).__gc = function() b:SetID(b:GetID() + 1) end; b = CBuffer(2); keep = {p, b}

@@ -1,0 +1,2 @@
+-- TextOfANaNLineHeight
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local f = vx.ui.Manager:GetInstance():GetTypeFont(0); f:BeginRenderText(); f:RenderText(RECTF(0, 0, 200, 100), 'a line', 4294967295, 0, 0/0, 0/0); f:RenderText(RECTF(0, 0, 200, 100), 'a line', 4294967295, 1e30, 1/0, 1e30, 0/0, 1, 1); f:EndRenderText(); return 'drawn'

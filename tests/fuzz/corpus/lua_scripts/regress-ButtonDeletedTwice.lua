@@ -1,0 +1,2 @@
+-- ButtonDeletedTwice
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local b = vx.ui.Button(); b:delete(); b:delete()

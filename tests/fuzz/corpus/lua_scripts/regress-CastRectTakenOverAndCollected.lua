@@ -1,0 +1,2 @@
+-- CastRectTakenOverAndCollected
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local r = RECTF:new(1, 2, 3, 4); local b = tolua.cast(r, 'vx::ui::Button'); local taken = tolua.takeownership(b); b = nil; collectgarbage('collect'); local bottom = r.bottom; tolua.takeownership(r); return tostring(taken) .. ',' .. bottom

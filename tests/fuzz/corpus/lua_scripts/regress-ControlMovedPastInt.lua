@@ -1,0 +1,2 @@
+-- ControlMovedPastInt
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local c = tolua.cast(dlg:AddControl('ComboBox', '963', '10,10,200,30', 'Combo', '21'), 'vx::ui::ComboBox'); c:InsertItem('a'); for i = 1, 4 do c:MoveWindow(2^31, -2^31) end; c:MoveTo(2^31, 2^31); c:SizeWindow(2^31, 2^31); c:SizeWindow(2^31, 2^31); c:MoveTo(-2^31, 0); return 'moved'

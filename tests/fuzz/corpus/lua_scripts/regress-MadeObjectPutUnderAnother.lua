@@ -1,0 +1,2 @@
+-- MadeObjectPutUnderAnother
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local a, b = CBuffer(1), CBuffer(2); a:AddObject(b); return a:GetChildNumber()

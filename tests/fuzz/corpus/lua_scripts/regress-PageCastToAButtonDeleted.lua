@@ -1,0 +1,2 @@
+-- PageCastToAButtonDeleted
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; tolua.cast(page:GetSystemPage(), 'vx::ui::Button'):delete()

@@ -1,0 +1,2 @@
+-- RectOfACollectedIconReadTwice
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local i = vx.ui.Icon(); local r = i:GetRect(); local r2 = tolua.cast(r, 'RECTF'); i = nil; collectgarbage('collect'); local ok = pcall(function() return r.top end); return tostring(ok) .. ' ' .. tostring(pcall(function() return r2.bottom end))

@@ -1,0 +1,2 @@
+-- RectOfADeletedButton
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local b = vx.ui.Button(); local r = b:GetRect(); b:delete(); return r.left

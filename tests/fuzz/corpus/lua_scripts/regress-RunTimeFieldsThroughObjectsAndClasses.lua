@@ -1,0 +1,2 @@
+-- RunTimeFieldsThroughObjectsAndClasses
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local r = RECTF(1, 2, 3, 4); return tostring(r.tolua_ubox) .. tostring(r['.get']) .. tostring(r.__gc) .. tostring(RECTF['.collector']) .. tostring(vx.ui.Button.tolua_ubox) .. tostring(getmetatable(RECTF)) .. tostring(rawget(RECTF, '.get'))

@@ -1,0 +1,2 @@
+-- SequenceAnimationScaledBy1e30
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; local a = vx.ui.Manager.tagSequecenAnim(); a.dwAnimID = 0; local m = vx.ui.Manager:GetInstance(); m:DrawSequenceAnim(0, 0, a, 4294967295, 1e30); m:DrawSequenceAnim(0, 0, a, 4294967295, -1e30); m:DrawSequenceAnim(0, 0, a, 4294967295, 0/0); return 'drawn'

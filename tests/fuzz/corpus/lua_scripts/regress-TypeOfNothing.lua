@@ -1,0 +1,2 @@
+-- TypeOfNothing
+local gm = GameManager:GetInstance(); local page = gm:GetInterface(); local dlg = page:GetGmPage(); dlg:ShowWindow(true); local skill = skill; return tolua.type()
