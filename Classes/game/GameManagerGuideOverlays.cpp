@@ -21,6 +21,7 @@
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxControl.h"
 #include "vxUI/vxDialog.h"
@@ -57,8 +58,8 @@ void QuadsAround(const RECTF& hole)
 // Twice as wide and high around the same centre (whole-unit halves).
 RECTF Enlarged(RECTF rc)
 {
-    const int w = static_cast<int>(rc.right - rc.left);
-    const int h = static_cast<int>(rc.bottom - rc.top);
+    const int w = vx::math::MathFloatToInt(rc.right - rc.left);
+    const int h = vx::math::MathFloatToInt(rc.bottom - rc.top);
     rc.left -= static_cast<float>(w / 2);
     rc.right += static_cast<float>(w / 2);
     rc.top -= static_cast<float>(h / 2);

@@ -853,6 +853,10 @@ const Mistake kKindAndParentMistakes[] = {
      "local m = vx.ui.Manager:GetInstance(); m:DrawIconBegin(25); m:DrawIcon(RECTF(0, 0, 1/0, 1/0), 4294967295, 13); "
      "m:DrawIconGray(RECTF(0/0, -1/0, 1e30, 2^31), 4294967295, 13, true); m:DrawIconEnd(); return 'drawn'",
      "drawn"},
+    {"ShadowAroundAnEndlessOrNaNRect",
+     "local gm = GameManager:GetInstance(); gm:DrawShadow(RECTF(1/0, 0, 0, 0/0)); "
+     "gm:DrawShadow(RECTF(-1e30, -1/0, 1e30, 1/0)); return 'shaded'",
+     "shaded"},
     {"SkillEffectSized1e30",
      "RenderSkillEffect(1, 1, 0, 0, 1e30, 1/0); GameManager:GetInstance():RenderSkillEffect(1, 1, 0/0, 0, 2^32, 0/0); "
      "return 'shown'",
