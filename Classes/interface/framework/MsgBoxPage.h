@@ -19,7 +19,7 @@ class TextEx;
 }  // namespace ui
 }  // namespace vx
 
-enum E_MSGBOXTYPE {
+enum E_MSGBOXTYPE : int {  // a fixed type: a script may name any kind
     EMSG_OK = 0,
     EMSG_YESNO = 1,
     EMSG_MSGBOXTYPE_NUM = 2,
