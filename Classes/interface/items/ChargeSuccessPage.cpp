@@ -146,7 +146,8 @@ int CChargeSuccessPage::VisibleLines() const
 
 void CChargeSuccessPage::CountUp(int* pShown, int* pNeed)
 {
-    const int nNext = std::min(m_nVipLevel + 1, kTopVipLevel);
+    // A level a script set past the top stays at the top (no overflow at the int's end).
+    const int nNext = m_nVipLevel >= kTopVipLevel ? kTopVipLevel : m_nVipLevel + 1;
     const int nNeed = NeedOf(nNext);
     *pNeed = nNeed;
     *pShown = nNext == kTopVipLevel ? std::min(m_nCounter, nNeed) : m_nCounter;
