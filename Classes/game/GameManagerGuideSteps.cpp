@@ -3,6 +3,7 @@
 // activity, the function-opening target and its re-arming after the flight,
 // the centre icon and the small guide devices.
 
+#include <algorithm>
 #include <string>
 
 #include "game/GameManager.h"
@@ -21,6 +22,7 @@
 #include "scene/Scene.h"
 #include "vxGraphics/vxGraphics.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 
 namespace {
@@ -113,8 +115,9 @@ void GameManager::AddFlyIcon(int nImageSetID, int nIconID, RECTF rcDest)
     f.fLeft = rcDest.left;
     f.fTop = rcDest.top;
     const float w = rcDest.right - rcDest.left, h = rcDest.bottom - rcDest.top;
-    f.nWidth = w > 0.0f ? static_cast<uint32_t>(w) : 0;
-    f.nHeight = h > 0.0f ? static_cast<uint32_t>(h) : 0;
+    // A script's size: negative, NaN or past the int's end saturates.
+    f.nWidth = static_cast<uint32_t>(std::max(0, vx::math::MathFloatToInt(w)));
+    f.nHeight = static_cast<uint32_t>(std::max(0, vx::math::MathFloatToInt(h)));
     f.anim.dwAnimID = 11;
     f.anim.dwCurTime = vx::time::GetCurTime();
     f.anim.dwTimes = 0;
