@@ -56,6 +56,7 @@
 #include "vxConsole.h"
 #include "vxFormat/vxFormat.h"
 #include "vxLanguage/vxLanguage.h"
+#include "vxMath/vxMath.h"
 #include "vxTime.h"
 #include "vxUI/vxTextEx.h"
 #include "vxUI/vxUIManager.h"
@@ -548,7 +549,7 @@ void GameManager::RequestEnterScene(int nSceneID, int nLevel, int nSceneObjectID
         if (punish.fSecondsLeft > 0.0f) {
             char szText[512];
             vx::format::Format(szText, sizeof(szText), vx::language::GetStringByID(180606),
-                               static_cast<int>(punish.fSecondsLeft));
+                               vx::math::MathFloatToInt(punish.fSecondsLeft));
             TNotify3(szText, "#00ccff");
             return;
         }
